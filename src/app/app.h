@@ -1,0 +1,16 @@
+// The barktown program: command line in, exit status out.
+//   0  ran (a scenario: every expectation held)
+//   1  a scenario expectation failed
+//   2  bad command line, or a script that cannot be read or run
+//   3  the data folder or the settings store cannot be used
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bt {
+
+int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace bt

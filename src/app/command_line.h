@@ -1,0 +1,26 @@
+// The barktown command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace bt {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> script;
+    std::optional<std::string> data_dir;
+    std::optional<uint64_t> seed;
+    std::optional<int> device_memory_mb;
+};
+
+// Options, or a message naming the bad argument.
+std::variant<Options, std::string> parse_command_line(const std::vector<std::string>& args);
+std::string usage_text();
+
+}  // namespace bt

@@ -1,0 +1,368 @@
+#include "app/scenario_parser.h"
+
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/scenario_lexer.h"
+
+namespace bt::scenario {
+namespace {
+
+// Thrown only inside this file, from deep in a line's parse up to parse_script.
+struct LineFailure {
+    std::string message;
+};
+
+[[noreturn]] void fail(std::string message) { throw LineFailure{std::move(message)}; }
+
+std::string shown(const Token& token) { return token.quoted ? quote_token(token) : "\"" + token.text + "\""; }
+bool is_word(const Token& token, std::string_view word) { return !token.quoted && token.text == word; }
+bool is_space(char c) { return c == ' ' || c == '\t'; }
+std::string str(std::string_view s) { return std::string(s); }
+
+// Reads one line's tokens left to right; every reader consumes one token or fails naming it.
+// `usage` is the form of the command being read, quoted back when a token is missing or extra.
+class LineReader {
+public:
+    explicit LineReader(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+
+    std::string_view usage;
+
+    bool at_end() const { return next_ >= tokens_.size(); }
+    bool next_is(std::string_view word) const { return !at_end() && is_word(tokens_[next_], word); }
+
+    const Token& take(std::string_view what) {
+        if (at_end()) fail("missing " + str(what) + " (usage: " + str(usage) + ")");
+        return tokens_[next_++];
+    }
+
+    void done() const {
+        if (!at_end()) fail("unexpected " + shown(tokens_[next_]) + " (usage: " + str(usage) + ")");
+    }
+
+    Target target(std::string_view what = "TARGET") { return target_of(take(what)); }
+
+    // TARGET.FIELD: the last .name is the field; a bare $Class.field is the static itself.
+    FieldRef field_ref() {
+        const Token& token = take("TARGET.FIELD");
+        Target parsed = target_of(token);
+        if (parsed.steps.empty()) {
+            if (auto* root = std::get_if<StaticRoot>(&parsed.root)) {
+                return StaticField{std::move(root->class_name), std::move(root->field)};
+            }
+        } else if (auto* member = std::get_if<MemberStep>(&parsed.steps.back())) {
+            std::string field = std::move(member->name);
+            parsed.steps.pop_back();
+            return MemberField{std::move(parsed), std::move(field)};
+        }
+        fail(shown(token) + " does not end in .FIELD (usage: " + str(usage) + ")");
+    }
+
+    StaticField static_field() {
+        const Token& token = take("Class.field");
+        const auto dot = token.text.find('.');
+        if (!token.quoted && dot != std::string::npos) {
+            StaticField field{token.text.substr(0, dot), token.text.substr(dot + 1)};
+            if (is_identifier(field.class_name) && is_identifier(field.field)) return field;
+        }
+        fail("bad static " + shown(token) + ": expected Class.field");
+    }
+
+    Literal literal(std::string_view what) {
+        const Token& token = take(what);
+        return Literal{token.text, token.quoted};
+    }
+
+    std::optional<Literal> optional_literal(std::string_view what) {
+        if (at_end()) return std::nullopt;
+        return literal(what);
+    }
+
+    std::string name(std::string_view what) {
+        const Token& token = take(what);
+        if (token.quoted || !is_identifier(token.text)) {
+            fail("bad " + str(what) + " " + shown(token) + ": expected a name of letters, digits and _");
+        }
+        return token.text;
+    }
+
+    std::string quoted(std::string_view what) {
+        const Token& token = take(what);
+        if (!token.quoted) fail("expected " + str(what) + " in double quotes, got " + shown(token));
+        return token.text;
+    }
+
+    std::string store_key() {
+        const Token& token = take("KEY");
+        if (token.text.empty()) fail("empty store KEY " + shown(token));
+        return token.text;
+    }
+
+    bool flag(std::string_view yes, std::string_view no) {
+        const Token& token = take(str(yes) + "|" + str(no));
+        if (is_word(token, yes)) return true;
+        if (is_word(token, no)) return false;
+        fail("bad value " + shown(token) + ": expected " + str(yes) + " or " + str(no));
+    }
+
+    std::uint64_t whole(std::string_view what) {
+        const Token& token = bare_number(what);
+        const std::string base = "bad number " + shown(token) + " for " + str(what);
+        if (const auto value = to_int(token.text)) {
+            if (*value < 0) fail(base + ": must not be negative");
+            return static_cast<std::uint64_t>(*value);
+        }
+        if (const auto value = to_unsigned(token.text)) return *value;  // above the int64 range
+        const std::string_view digits = std::string_view(token.text).substr(token.text.starts_with('-') ? 1 : 0);
+        const bool too_long = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+        if (too_long) fail(base + (token.text.starts_with('-') ? ": must not be negative" : ": out of range"));
+        fail(base + ": expected a whole number");
+    }
+
+    std::size_t count(std::string_view what) { return static_cast<std::size_t>(whole(what)); }
+
+    std::optional<std::size_t> optional_count(std::string_view what) {
+        if (at_end()) return std::nullopt;
+        return count(what);
+    }
+
+    double real(std::string_view what, bool non_negative = false) {
+        const Token& token = bare_number(what);
+        const std::string base = "bad number " + shown(token) + " for " + str(what);
+        const auto value = to_float(token.text);
+        if (!value) fail(base + ": expected a finite decimal number");
+        if (non_negative && *value < 0) fail(base + ": must not be negative");
+        return *value;
+    }
+
+private:
+    static Target target_of(const Token& token) {
+        auto parsed = parse_target(token.text);
+        if (const auto* error = std::get_if<TargetError>(&parsed)) {
+            fail("bad target " + shown(token) + ": " + error->message);
+        }
+        return std::get<Target>(std::move(parsed));
+    }
+
+    const Token& bare_number(std::string_view what) {
+        const Token& token = take(what);
+        if (token.quoted) fail("bad number " + shown(token) + " for " + str(what) + ": numbers are written without quotes");
+        return token;
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t next_ = 0;
+};
+
+// A command's words, its usage, and how to read the rest of its tokens. Braced initializers
+// evaluate left to right, so `Struct{in.a(), in.b()}` reads tokens in order.
+struct Entry {
+    std::string_view word;
+    std::string_view usage;
+    Action (*read)(LineReader&);
+};
+
+Action dispatch(LineReader& in, std::string_view group, std::span<const Entry> table);
+
+Action store_value(LineReader& in) {
+    Store command{in.store_key(), {}};
+    const Token& value = in.take("VALUE");
+    if (value.quoted) {
+        command.value = value.text;
+    } else if (const auto number = to_int(value.text)) {
+        command.value = *number;
+    } else {
+        fail("bad value " + shown(value) + " for store: expected an integer or a \"quoted string\"");
+    }
+    return command;
+}
+
+Action expect_store(LineReader& in) {
+    ExpectStore command{in.store_key(), {}};
+    const Token& value = in.take("VALUE");
+    if (value.quoted) {
+        command.value = value.text;
+    } else if (is_word(value, "absent")) {
+        command.value = Absent{};
+    } else if (const auto number = to_int(value.text)) {
+        command.value = *number;
+    } else {
+        fail("bad value " + shown(value) + " for expect store: expected an integer, a \"quoted string\" or absent");
+    }
+    return command;
+}
+
+Action expect_field(LineReader& in) {
+    ExpectField command{in.field_ref(), {}};
+    const Token& value = in.take("VALUE");
+    if (value.quoted) {
+        command.value = value.text;
+    } else if (is_word(value, "true") || is_word(value, "false")) {
+        command.value = value.text == "true";
+    } else if (is_word(value, "none")) {
+        command.value = NoneRef{};
+    } else if (is_word(value, "set")) {
+        command.value = SetRef{};
+    } else if (const auto whole = to_int(value.text)) {
+        command.value = *whole;
+    } else if (const auto number = to_float(value.text)) {
+        command.value = *number;
+    } else {
+        fail("bad value " + shown(value) + " for expect field: expected an int, a float, true, false, \"string\", none or set");
+    }
+    return command;
+}
+
+Action move(LineReader& in) {
+    Target moved = in.target();
+    if (in.next_is("to")) {
+        in.take("to");
+        return MoveToTarget{std::move(moved), in.target()};
+    }
+    return MoveToPoint{std::move(moved), Point{in.real("X"), in.real("Y"), in.real("Z")}};
+}
+
+Action key(LineReader& in) {
+    const Token& key = in.take("KEY");
+    if (!is_word(key, "back")) fail("unknown key " + shown(key) + " (usage: " + str(in.usage) + ")");
+    return Key{KeyName::back};
+}
+
+using R = LineReader;
+
+const Entry ads_commands[] = {
+    {"fill", "ads fill on|off", [](R& in) -> Action { return AdsFill{in.flag("on", "off")}; }},
+    {"latency", "ads latency SECONDS", [](R& in) -> Action { return AdsLatency{in.real("SECONDS", true)}; }},
+    {"finish", "ads finish", [](R&) -> Action { return AdsFinish{}; }},
+    {"close", "ads close", [](R&) -> Action { return AdsClose{}; }},
+};
+
+const Entry device_commands[] = {
+    {"memory", "device memory MB", [](R& in) -> Action { return DeviceMemory{in.count("MB")}; }},
+    {"lowmemory", "device lowmemory", [](R&) -> Action { return DeviceLowMemory{}; }},
+};
+
+const Entry expect_commands[] = {
+    {"active", "expect active TARGET true|false",
+     [](R& in) -> Action { return ExpectActive{in.target(), in.flag("true", "false")}; }},
+    {"text", "expect text TARGET \"TEXT\"",
+     [](R& in) -> Action { return ExpectText{in.target(), in.quoted("\"TEXT\"")}; }},
+    {"store", "expect store KEY INT|\"STRING\"|absent", expect_store},
+    {"field", "expect field TARGET.FIELD VALUE", expect_field},
+    {"fill", "expect fill TARGET X", [](R& in) -> Action { return ExpectFill{in.target(), in.real("X")}; }},
+    {"alpha", "expect alpha TARGET X", [](R& in) -> Action { return ExpectAlpha{in.target(), in.real("X")}; }},
+    {"playing", "expect playing TARGET true|false",
+     [](R& in) -> Action { return ExpectPlaying{in.target(), in.flag("true", "false")}; }},
+    {"count", "expect count TARGET N", [](R& in) -> Action { return ExpectCount{in.target(), in.count("N")}; }},
+    {"instances", "expect instances Class N",
+     [](R& in) -> Action { return ExpectInstances{in.name("Class"), in.count("N")}; }},
+    {"scene", "expect scene N", [](R& in) -> Action { return ExpectScene{in.count("N")}; }},
+    {"timescale", "expect timescale X", [](R& in) -> Action { return ExpectTimeScale{in.real("X", true)}; }},
+    {"log", "expect log \"SUBSTRING\" [N]",
+     [](R& in) -> Action { return ExpectLog{in.quoted("\"SUBSTRING\""), in.optional_count("N")}; }},
+    {"nolog", "expect nolog \"SUBSTRING\"", [](R& in) -> Action { return ExpectNoLog{in.quoted("\"SUBSTRING\"")}; }},
+    {"event", "expect event \"NAME\" [N]",
+     [](R& in) -> Action { return ExpectEvent{in.quoted("\"NAME\""), in.optional_count("N")}; }},
+    {"noevent", "expect noevent \"NAME\"", [](R& in) -> Action { return ExpectNoEvent{in.quoted("\"NAME\"")}; }},
+};
+
+const Entry commands[] = {
+    {"store", "store KEY INT | store KEY \"STRING\"", store_value},
+    {"static", "static Class.field VALUE",
+     [](R& in) -> Action { return SetStatic{in.static_field(), in.literal("VALUE")}; }},
+    {"set", "set TARGET.FIELD VALUE", [](R& in) -> Action { return SetField{in.field_ref(), in.literal("VALUE")}; }},
+    {"seed", "seed N", [](R& in) -> Action { return Seed{in.whole("N")}; }},
+    {"load", "load N", [](R& in) -> Action { return Load{in.count("N")}; }},
+    {"wait", "wait SECONDS", [](R& in) -> Action { return Wait{in.real("SECONDS", true)}; }},
+    {"frames", "frames N", [](R& in) -> Action { return Frames{in.count("N")}; }},
+    {"timescale", "timescale X", [](R& in) -> Action { return TimeScale{in.real("X", true)}; }},
+    {"press", "press TARGET", [](R& in) -> Action { return Press{in.target()}; }},
+    {"call", "call TARGET OPERATION [ARG]",
+     [](R& in) -> Action { return Call{in.target(), in.name("OPERATION"), in.optional_literal("ARG")}; }},
+    {"key", "key back", key},
+    {"move", "move TARGET X Y Z | move TARGET to TARGET", move},
+    {"tap", "tap TARGET", [](R& in) -> Action { return Tap{in.target()}; }},
+    {"ads", "ads fill|latency|finish|close ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},
+    {"device", "device memory|lowmemory ...", [](R& in) { return dispatch(in, "device", device_commands); }},
+    {"expect", "expect WHAT ...", [](R& in) { return dispatch(in, "expect", expect_commands); }},
+};
+
+// Reads the next word, finds it in the table and reads the rest of the line with its entry.
+Action dispatch(LineReader& in, std::string_view group, std::span<const Entry> table) {
+    std::string choices;
+    for (const auto& entry : table) choices += (choices.empty() ? "" : ", ") + str(entry.word);
+    if (in.at_end()) fail("\"" + str(group) + "\" needs one of: " + choices);
+    const Token& word = in.take("WORD");
+    for (const auto& entry : table) {
+        if (!is_word(word, entry.word)) continue;
+        in.usage = entry.usage;
+        Action action = entry.read(in);
+        in.done();
+        return action;
+    }
+    if (group.empty()) fail("unknown command " + shown(word));
+    fail("unknown " + str(group) + " command " + shown(word) + " (one of: " + choices + ")");
+}
+
+ParseError error_at(std::size_t line, std::string_view message, std::string_view text) {
+    return ParseError{line, "line " + std::to_string(line) + ": " + str(message), str(text)};
+}
+
+}  // namespace
+
+std::variant<Script, ParseError> parse_script(std::string_view text) {
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+
+    Script script;
+    std::size_t line_number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_number;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+
+        std::size_t first = 0;
+        while (first < line.size() && is_space(line[first])) ++first;
+        if (first == line.size() || line[first] == '#') continue;
+
+        auto lexed = tokenize_line(line);
+        if (const auto* error = std::get_if<LexError>(&lexed)) return error_at(line_number, error->message, line);
+        try {
+            LineReader reader(std::get<std::vector<Token>>(std::move(lexed)));
+            script.commands.push_back(Command{line_number, str(line), dispatch(reader, "", commands)});
+        } catch (const LineFailure& failure) {
+            return error_at(line_number, failure.message, line);
+        }
+    }
+    return script;
+}
+
+std::variant<Script, ParseError> parse_file(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return ParseError{0, "scenario file \"" + name + "\" does not exist", {}};
+    if (std::filesystem::is_directory(status)) return ParseError{0, "scenario file \"" + name + "\" is a directory", {}};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ParseError{0, "cannot open scenario file \"" + name + "\"", {}};
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return ParseError{0, "cannot read scenario file \"" + name + "\"", {}};
+
+    auto parsed = parse_script(text);
+    if (auto* error = std::get_if<ParseError>(&parsed)) {
+        error->message = name + ": " + error->message;
+    } else {
+        std::get<Script>(parsed).source = name;
+    }
+    return parsed;
+}
+
+}  // namespace bt::scenario

@@ -1,0 +1,257 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/type_registry.h"
+#include "engine/store/settings_store.h"
+
+namespace bt::scenario {
+namespace {
+
+constexpr double kTolerance = 1e-4;
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string describe_store(const std::optional<StoredValue>& v) {
+    if (!v) return "absent";
+    if (auto* i = std::get_if<int32_t>(&*v)) return std::to_string(*i);
+    return quoted(std::get<std::string>(*v));
+}
+
+std::string describe_expected(const ExpectedField& e) {
+    struct V {
+        std::string operator()(int64_t i) const { return std::to_string(i); }
+        std::string operator()(double d) const { return Value(d).describe(); }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
+        std::string operator()(const std::string& s) const { return quoted(s); }
+        std::string operator()(NoneRef) const { return "none"; }
+        std::string operator()(SetRef) const { return "set"; }
+    };
+    return std::visit(V{}, e);
+}
+
+bool matches(const ExpectedField& e, const Value& v, FieldKind kind) {
+    if (kind == FieldKind::Ref) {
+        bool empty = v.is_none() || (v.is<Object*>() && !v.as<Object*>());
+        if (std::holds_alternative<NoneRef>(e)) return empty;
+        if (std::holds_alternative<SetRef>(e)) return !empty;
+        return false;
+    }
+    if (auto* i = std::get_if<int64_t>(&e)) {
+        if (v.is<int64_t>()) return v.as<int64_t>() == *i;
+        if (v.is<double>()) return std::abs(v.as<double>() - static_cast<double>(*i)) <= kTolerance;
+        return false;
+    }
+    if (auto* d = std::get_if<double>(&e)) {
+        if (v.is<double>()) return std::abs(v.as<double>() - *d) <= kTolerance;
+        if (v.is<int64_t>()) return std::abs(static_cast<double>(v.as<int64_t>()) - *d) <= kTolerance;
+        return false;
+    }
+    if (auto* b = std::get_if<bool>(&e)) return v.is<bool>() && v.as<bool>() == *b;
+    if (auto* s = std::get_if<std::string>(&e)) return v.is<std::string>() && v.as<std::string>() == *s;
+    return false;
+}
+
+std::string describe_value(const Value& v, FieldKind kind) {
+    if (kind == FieldKind::Ref) return v.is<Object*>() && v.as<Object*>() ? "set (" + v.describe() + ")" : "none";
+    return v.describe();
+}
+
+std::size_t count_lines_holding(const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& line : Log::captured())
+        if (line.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace
+
+ScenarioRunner::Outcome ScenarioRunner::expect(bool ok, std::string expected, std::string got) const {
+    if (ok) return {Outcome::Kind::Passed, {}};
+    return {Outcome::Kind::Failed, "expected " + expected + ", got " + got};
+}
+
+ScenarioRunner::Outcome ScenarioRunner::frames(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) engine_.step(kFrame);
+    return {};
+}
+
+RunResult ScenarioRunner::run(const Script& script) {
+    RunResult result;
+    Log::clear_capture();
+    for (const Command& cmd : script.commands) {
+        if (narrate_) out_ << "> " << cmd.text << "\n" << std::flush;
+        Outcome o = execute(cmd.action);
+        switch (o.kind) {
+            case Outcome::Kind::Done: break;
+            case Outcome::Kind::Passed: ++result.passed; break;
+            case Outcome::Kind::Failed:
+                ++result.failed;
+                out_ << "FAIL line " << cmd.line << ": " << o.message << "\n";
+                break;
+            case Outcome::Kind::Error:
+                result.script_error = true;
+                out_ << "ERROR line " << cmd.line << ": " << o.message << "  (" << cmd.text << ")\n";
+                break;
+        }
+        if (result.script_error) break;
+    }
+    out_ << result.passed << " passed, " << result.failed << " failed\n" << std::flush;
+    return result;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
+    using K = Outcome::Kind;
+    auto error = [](std::string m) { return Outcome{K::Error, std::move(m)}; };
+    auto not_yet = [&](std::string_view what) {
+        return error("\"" + std::string(keyword(action)) + "\" is not available yet: the game has no " +
+                     std::string(what) + " in this build");
+    };
+
+    return std::visit(
+        [&](const auto& a) -> Outcome {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, Store>) {
+                if (auto* i = std::get_if<int64_t>(&a.value)) {
+                    if (*i < INT32_MIN || *i > INT32_MAX) return error("value " + std::to_string(*i) + " does not fit 32 bits");
+                    engine_.store().set_int(a.key, static_cast<int32_t>(*i));
+                } else {
+                    engine_.store().set_string(a.key, std::get<std::string>(a.value));
+                }
+                return {};
+            } else if constexpr (std::is_same_v<A, SetStatic> || std::is_same_v<A, SetField>) {
+                FieldResult f;
+                if constexpr (std::is_same_v<A, SetStatic>) f = resolver_.field(FieldRef{a.field});
+                else f = resolver_.field(a.field);
+                if (auto* err = std::get_if<std::string>(&f)) return error(*err);
+                const FieldAccess& fa = std::get<FieldAccess>(f);
+                auto v = resolver_.literal_value(a.value, *fa.field->type);
+                if (auto* err = std::get_if<std::string>(&v)) return error(fa.text + ": " + *err);
+                std::string why;
+                if (!fa.field->write(fa.instance, std::get<Value>(v), why)) return error(fa.text + ": " + why);
+                return {};
+            } else if constexpr (std::is_same_v<A, Seed>) {
+                Random::seed(a.seed);
+                return {};
+            } else if constexpr (std::is_same_v<A, Load>) {
+                engine_.load_scene_now(static_cast<int>(a.scene));
+                return frames(1);
+            } else if constexpr (std::is_same_v<A, Wait>) {
+                return frames(static_cast<std::size_t>(std::llround(a.seconds / kFrame)));
+            } else if constexpr (std::is_same_v<A, Frames>) {
+                return frames(a.count);
+            } else if constexpr (std::is_same_v<A, TimeScale>) {
+                engine_.time().set_time_scale(static_cast<float>(a.scale));
+                return {};
+            } else if constexpr (std::is_same_v<A, Call>) {
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (at.kind != Resolved::Kind::Component) return error(at.text + " is not a component");
+                const TypeInfo* owner = nullptr;
+                const OpInfo* op = at.component->type().find_op(a.operation, &owner);
+                if (!op) return error(at.component->type().name() + " has no operation " + a.operation);
+                Value arg;
+                if (op->arg == ArgKind::None && a.argument) return error(a.operation + " takes no argument");
+                if (op->arg != ArgKind::None) {
+                    if (!a.argument) return error(a.operation + " needs an argument");
+                    auto v = resolver_.literal_arg(*a.argument, op->arg);
+                    if (auto* err = std::get_if<std::string>(&v)) return error(a.operation + ": " + *err);
+                    arg = std::get<Value>(v);
+                }
+                op->call(op->is_static ? nullptr : owner->cast(at.component), arg);
+                return {};
+            } else if constexpr (std::is_same_v<A, Press>) {
+                return not_yet("UI buttons");
+            } else if constexpr (std::is_same_v<A, Key>) {
+                return not_yet("device input");
+            } else if constexpr (std::is_same_v<A, MoveToPoint> || std::is_same_v<A, MoveToTarget> ||
+                                 std::is_same_v<A, Tap>) {
+                return not_yet("physics");
+            } else if constexpr (std::is_same_v<A, AdsFill> || std::is_same_v<A, AdsLatency> ||
+                                 std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose>) {
+                return not_yet("advert SDK");
+            } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory>) {
+                return not_yet("device service");
+            } else if constexpr (std::is_same_v<A, ExpectActive>) {
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                bool now = at.object->active_in_hierarchy();
+                return expect(now == a.active, at.text + (a.active ? " active" : " inactive"),
+                              now ? "active" : "inactive");
+            } else if constexpr (std::is_same_v<A, ExpectText> || std::is_same_v<A, ExpectFill> ||
+                                 std::is_same_v<A, ExpectAlpha>) {
+                return not_yet("UI");
+            } else if constexpr (std::is_same_v<A, ExpectPlaying>) {
+                return not_yet("audio");
+            } else if constexpr (std::is_same_v<A, ExpectStore>) {
+                auto got = engine_.store().lookup(a.key);
+                bool ok = false;
+                std::string want;
+                if (auto* i = std::get_if<int64_t>(&a.value)) {
+                    want = std::to_string(*i);
+                    ok = got && std::holds_alternative<int32_t>(*got) && std::get<int32_t>(*got) == *i;
+                } else if (auto* s = std::get_if<std::string>(&a.value)) {
+                    want = quoted(*s);
+                    ok = got && std::holds_alternative<std::string>(*got) && std::get<std::string>(*got) == *s;
+                } else {
+                    want = "absent";
+                    ok = !got;
+                }
+                return expect(ok, quoted(a.key) + " = " + want, describe_store(got));
+            } else if constexpr (std::is_same_v<A, ExpectField>) {
+                FieldResult f = resolver_.field(a.field);
+                if (auto* err = std::get_if<std::string>(&f)) return error(*err);
+                const FieldAccess& fa = std::get<FieldAccess>(f);
+                FieldKind kind = fa.field->type ? fa.field->type->kind : FieldKind::Int;
+                if (kind == FieldKind::Record || kind == FieldKind::Array)
+                    return error(fa.text + " is not a single value");
+                Value v = fa.field->read(fa.instance);
+                return expect(matches(a.value, v, kind), fa.text + " = " + describe_expected(a.value),
+                              describe_value(v, kind));
+            } else if constexpr (std::is_same_v<A, ExpectCount>) {
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                std::size_t n = at.object->child_count();
+                return expect(n == a.count, at.text + " with " + std::to_string(a.count) + " children",
+                              std::to_string(n));
+            } else if constexpr (std::is_same_v<A, ExpectInstances>) {
+                const TypeInfo* type = TypeRegistry::find(a.class_name);
+                if (!type || !type->is_a(Component::static_type()))
+                    return error("unknown component class " + a.class_name);
+                std::size_t n = engine_.find_components(*type, true).size();
+                return expect(n == a.count, std::to_string(a.count) + " " + a.class_name, std::to_string(n));
+            } else if constexpr (std::is_same_v<A, ExpectScene>) {
+                Scene* s = engine_.active_scene();
+                long got = s ? s->build_index() : -1;
+                return expect(got == static_cast<long>(a.scene), "scene " + std::to_string(a.scene),
+                              s ? "scene " + std::to_string(got) : "no scene");
+            } else if constexpr (std::is_same_v<A, ExpectTimeScale>) {
+                double got = engine_.time().time_scale();
+                return expect(std::abs(got - a.scale) <= kTolerance, "time scale " + Value(a.scale).describe(),
+                              Value(got).describe());
+            } else if constexpr (std::is_same_v<A, ExpectLog>) {
+                std::size_t n = count_lines_holding(a.text);
+                if (a.lines)
+                    return expect(n == *a.lines, std::to_string(*a.lines) + " log lines holding " + quoted(a.text),
+                                  std::to_string(n));
+                return expect(n > 0, "a log line holding " + quoted(a.text), "none");
+            } else if constexpr (std::is_same_v<A, ExpectNoLog>) {
+                std::size_t n = count_lines_holding(a.text);
+                return expect(n == 0, "no log line holding " + quoted(a.text), std::to_string(n));
+            } else if constexpr (std::is_same_v<A, ExpectEvent> || std::is_same_v<A, ExpectNoEvent>) {
+                return not_yet("analytics");
+            } else {
+                static_assert(sizeof(A) == 0, "every command is handled");
+            }
+        },
+        action);
+}
+
+}  // namespace bt::scenario

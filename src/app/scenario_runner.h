@@ -1,0 +1,47 @@
+// Runs a parsed scenario against the engine: commands drive the game, expectations are
+// counted, and the run ends with "N passed, N failed".
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/scenario_command.h"
+#include "app/target_resolver.h"
+#include "engine/core/engine.h"
+
+namespace bt::scenario {
+
+struct RunResult {
+    int passed = 0;
+    int failed = 0;
+    bool script_error = false;
+    // 0 all passed, 1 an expectation failed, 2 a script error stopped the run.
+    int exit_code() const { return script_error ? 2 : failed > 0 ? 1 : 0; }
+};
+
+class ScenarioRunner {
+public:
+    ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out), resolver_(engine) {}
+
+    // Echo each command before it runs (the demo narrates itself this way).
+    void set_narrate(bool on) { narrate_ = on; }
+    RunResult run(const Script& script);
+
+    static constexpr double kFrame = 1.0 / 60;
+
+private:
+    struct Outcome {               // what one command did
+        enum class Kind { Done, Passed, Failed, Error } kind = Kind::Done;
+        std::string message;       // Failed: "expected ..., got ..."; Error: what was wrong
+    };
+    Outcome execute(const Action& action);
+    Outcome expect(bool ok, std::string expected, std::string got) const;
+    Outcome frames(std::size_t count);
+
+    Engine& engine_;
+    std::ostream& out_;
+    TargetResolver resolver_;
+    bool narrate_ = false;
+};
+
+}  // namespace bt::scenario

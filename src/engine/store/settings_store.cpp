@@ -1,0 +1,301 @@
+#include "engine/store/settings_store.h"
+
+#include <limits>
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
+#include "engine/store/move_aside.h"
+
+namespace bt {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kApplicationId = 0x42544B53;  // "BTKS" in the file header marks our files
+constexpr int64_t kSchemaVersion = 1;
+
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS settings("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  value NOT NULL CHECK (typeof(value) = 'text' OR (typeof(value) = 'integer'"
+    "                        AND value BETWEEN -2147483648 AND 2147483647))"
+    ") WITHOUT ROWID;"
+    "PRAGMA application_id = 1112820563;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1112820563);
+
+constexpr const char* kSelect = "SELECT value FROM settings WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, value) VALUES (?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// What an attempt to open the file found: a usable store, a file that is not a store (to be
+// moved aside), or a failure that says nothing about the file (locked, no access, disk full).
+enum class Outcome { ok, unreadable, failed };
+
+struct Attempt {
+    Outcome outcome = Outcome::failed;
+    std::string reason;
+    SettingsStore::DbHandle db;
+    SettingsStore::StmtHandle select;
+    SettingsStore::StmtHandle upsert;
+};
+
+bool is_damage(int rc) {
+    int primary = rc & 0xff;
+    // A hot rollback journal: someone else's file caught mid-transaction (ours only use WAL).
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || rc == SQLITE_READONLY_ROLLBACK;
+}
+
+Attempt fail(Outcome outcome, std::string reason) {
+    Attempt a;
+    a.outcome = outcome;
+    a.reason = std::move(reason);
+    return a;
+}
+
+Attempt sqlite_fail(sqlite3* db, int rc, const char* doing) {
+    return fail(is_damage(rc) ? Outcome::unreadable : Outcome::failed,
+                std::string(doing) + ": " + sqlite3_errmsg(db));
+}
+
+// Runs a one-row pragma or query; `out` receives the first column as text.
+int query_text(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    SettingsStore::StmtHandle stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(raw, 0))) : "";
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+}
+
+int query_int(sqlite3* db, const char* sql, int64_t& out) {
+    std::string text;
+    int rc = query_text(db, sql, text);
+    if (rc == SQLITE_OK) out = std::stoll(text);
+    return rc;
+}
+
+int bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
+    // An empty view may carry a null pointer, which SQLite would store as NULL.
+    const char* data = text.data() ? text.data() : "";
+    return sqlite3_bind_text(stmt, index, data, static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+Attempt open_connection(const fs::path& file, int flags, SettingsStore::DbHandle& db) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    db.reset(raw);
+    if (rc != SQLITE_OK) {
+        return fail(Outcome::failed, std::string("cannot open: ") +
+                                         (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 5000);
+    Attempt ok;
+    ok.outcome = Outcome::ok;
+    return ok;
+}
+
+int prepare(sqlite3* db, const char* sql, SettingsStore::StmtHandle& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    out.reset(stmt);
+    return rc;
+}
+
+// Looks at an existing file through a read-only connection that neither checkpoints nor removes
+// the WAL, so a file that turns out not to be ours is left exactly as it was found. `fresh` is
+// set for an empty file.
+Attempt inspect(const fs::path& file, bool& fresh) {
+    SettingsStore::DbHandle db;
+    Attempt a = open_connection(file, SQLITE_OPEN_READONLY, db);
+    if (a.outcome != Outcome::ok) return a;
+    sqlite3* raw = db.get();
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist_wal = 1;
+    sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persist_wal);
+
+    int rc;
+    int64_t app_id = 0, version = 0, objects = 0;
+    if ((rc = query_int(raw, "PRAGMA application_id", app_id)) != SQLITE_OK ||
+        (rc = query_int(raw, "PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = query_int(raw, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK)
+        return sqlite_fail(raw, rc, "reading the header");
+    fresh = objects == 0 && app_id == 0 && version == 0;
+    if (fresh) return a;
+    if (app_id != kApplicationId) return fail(Outcome::unreadable, "not a settings file of this game");
+    if (version != kSchemaVersion)
+        return fail(Outcome::unreadable, "layout version " + std::to_string(version) +
+                                             ", expected " + std::to_string(kSchemaVersion));
+    std::string check;
+    if ((rc = query_text(raw, "PRAGMA quick_check", check)) != SQLITE_OK)
+        return sqlite_fail(raw, rc, "checking the file");
+    if (check != "ok") return fail(Outcome::unreadable, "damaged: " + check);
+    SettingsStore::StmtHandle stmt;
+    for (const char* sql : {kSelect, kUpsert}) {
+        rc = prepare(raw, sql, stmt);
+        // A plain SQL error here means the table is not laid out as ours.
+        if (rc == SQLITE_ERROR) return fail(Outcome::unreadable, sqlite3_errmsg(raw));
+        if (rc != SQLITE_OK) return sqlite_fail(raw, rc, "checking the table");
+    }
+    return a;
+}
+
+Attempt try_open(const fs::path& file, bool in_memory) {
+    bool fresh = true;
+    std::error_code ec;
+    if (!in_memory && fs::symlink_status(file, ec).type() != fs::file_type::not_found) {
+        Attempt a = inspect(file, fresh);
+        if (a.outcome != Outcome::ok) return a;
+    }
+
+    SettingsStore::DbHandle db;
+    Attempt a = open_connection(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db);
+    if (a.outcome != Outcome::ok) return a;
+    sqlite3* raw = db.get();
+    int rc;
+    std::string mode;
+    if ((rc = query_text(raw, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK)
+        return sqlite_fail(raw, rc, "switching to WAL");
+    if ((rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+        return sqlite_fail(raw, rc, "setting synchronous");
+    // Closing the connection on failure rolls back whatever part of this ran.
+    if (fresh && (rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return sqlite_fail(raw, rc, "creating the settings table");
+    if ((rc = prepare(raw, kSelect, a.select)) != SQLITE_OK ||
+        (rc = prepare(raw, kUpsert, a.upsert)) != SQLITE_OK)
+        return sqlite_fail(raw, rc, "preparing statements");
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        log("Settings: ", file.string(), " is read-only; changes will not be saved");
+    a.db = std::move(db);
+    return a;
+}
+
+// Resets a statement when a read or write is done with it, whatever path it leaves by.
+struct StatementUse {
+    sqlite3_stmt* stmt;
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+}  // namespace
+
+void SettingsStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SettingsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+
+SettingsStore::SettingsStore(fs::path file, DbHandle db, StmtHandle select, StmtHandle upsert)
+    : file_(std::move(file)), db_(std::move(db)), select_(std::move(select)),
+      upsert_(std::move(upsert)) {}
+
+SettingsStore::~SettingsStore() = default;
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, std::string& error) {
+    if (file.empty()) {
+        error = "settings store: no file given";
+        return nullptr;
+    }
+    const bool in_memory = file == ":memory:";
+    for (int round = 0; round < 2; ++round) {
+        Attempt a = try_open(file, in_memory);
+        if (a.outcome == Outcome::ok) {
+            return std::unique_ptr<SettingsStore>(new SettingsStore(
+                file, std::move(a.db), std::move(a.select), std::move(a.upsert)));
+        }
+        a.db.reset();  // close before touching the file
+        if (a.outcome == Outcome::failed || in_memory || round > 0) {
+            error = "settings store " + file.string() + ": " + a.reason;
+            return nullptr;
+        }
+        fs::path moved;
+        if (!move_aside(file, moved, error)) {
+            error = "settings store " + file.string() + " is unreadable (" + a.reason + ") and " +
+                    error;
+            return nullptr;
+        }
+        log("Settings: ", file.string(), " could not be read as a settings store (", a.reason,
+            "); moved it to ", moved.string(), " and started a fresh store");
+    }
+    return nullptr;  // not reached: the second round always returns
+}
+
+std::optional<StoredValue> SettingsStore::lookup(std::string_view key) const {
+    sqlite3_stmt* stmt = select_.get();
+    StatementUse use{stmt};
+    int rc = bind_text(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        log("Settings: could not read '", key, "' from ", file_.string(), ": ",
+            sqlite3_errmsg(db_.get()));
+        return std::nullopt;
+    }
+    switch (sqlite3_column_type(stmt, 0)) {
+        case SQLITE_INTEGER: {
+            int64_t v = sqlite3_column_int64(stmt, 0);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                return StoredValue(static_cast<int32_t>(v));
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            return StoredValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, 0))));
+        }
+        default:
+            break;
+    }
+    log("Settings: '", key, "' in ", file_.string(), " holds neither a 32-bit number nor a text; ignoring it");
+    return std::nullopt;
+}
+
+int32_t SettingsStore::get_int(std::string_view key, int32_t def) const {
+    std::optional<StoredValue> v = lookup(key);
+    if (!v) return def;
+    if (const int32_t* n = std::get_if<int32_t>(&*v)) return *n;
+    log("Settings: '", key, "' holds a text, not a number; using the default ", def);
+    return def;
+}
+
+std::optional<std::string> SettingsStore::get_string(std::string_view key) const {
+    std::optional<StoredValue> v = lookup(key);
+    if (!v) return std::nullopt;
+    if (std::string* s = std::get_if<std::string>(&*v)) return std::move(*s);
+    log("Settings: '", key, "' holds a number, not a text");
+    return std::nullopt;
+}
+
+template <typename Bind>
+void SettingsStore::write(std::string_view key, Bind bind_value) {
+    sqlite3_stmt* stmt = upsert_.get();
+    std::string failure;
+    {
+        StatementUse use{stmt};
+        int rc = bind_text(stmt, 1, key);
+        if (rc == SQLITE_OK) rc = bind_value(stmt);
+        // One autocommit statement: SQLite commits all of it or, on any error, rolls it back.
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) return;
+        failure = sqlite3_errmsg(db_.get());
+    }
+    log("Settings: could not save '", key, "' to ", file_.string(), ": ", failure);
+}
+
+void SettingsStore::set_int(std::string_view key, int32_t value) {
+    write(key, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 2, value); });
+}
+
+void SettingsStore::set_string(std::string_view key, std::string_view value) {
+    write(key, [value](sqlite3_stmt* stmt) { return bind_text(stmt, 2, value); });
+}
+
+}  // namespace bt

@@ -1,0 +1,70 @@
+// The settings store: the player's saved settings and progress flags, one SQLite row per key.
+//
+// Table `settings(key TEXT PRIMARY KEY, value)`: the value column has no declared type, so each
+// value keeps its own SQLite storage class (INTEGER for set_int, TEXT for set_string) and a CHECK
+// keeps it to those two and integers to the 32-bit range. Keys compare byte for byte (case
+// matters). The file runs in WAL mode with synchronous=FULL and every set_* is one autocommit
+// statement, i.e. its own transaction: when set_* returns the value is on disk and survives a
+// crash or a power loss. A file that cannot be read as a store is moved aside (see move_aside.h)
+// and a fresh store starts. Not thread-safe: use one store from one thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bt {
+
+using StoredValue = std::variant<int32_t, std::string>;
+
+class SettingsStore {
+public:
+    // Opens or creates the store at `file`; ":memory:" gives a private in-memory store. On
+    // failure returns nullptr and sets `error` (the file is left as it was).
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file, std::string& error);
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // `def` while the key is absent, or (with a log line) when it holds a string.
+    int32_t get_int(std::string_view key, int32_t def = 0) const;
+    // nullopt while the key is absent, or (with a log line) when it holds a number.
+    std::optional<std::string> get_string(std::string_view key) const;
+    std::optional<StoredValue> lookup(std::string_view key) const;
+
+    // Durable when they return. A failed write is logged with the key and changes nothing.
+    void set_int(std::string_view key, int32_t value);
+    void set_string(std::string_view key, std::string_view value);
+
+    const std::filesystem::path& file() const { return file_; }
+
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtFinalizer {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+    using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+private:
+    SettingsStore(std::filesystem::path file, DbHandle db, StmtHandle select, StmtHandle upsert);
+
+    template <typename Bind>
+    void write(std::string_view key, Bind bind_value);
+
+    std::filesystem::path file_;
+    DbHandle db_;            // declared before the statements so it closes after them
+    StmtHandle select_;
+    StmtHandle upsert_;
+};
+
+}  // namespace bt

@@ -1,0 +1,204 @@
+#include "engine/store/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/store/temp_folder.h"
+
+namespace bt {
+namespace {
+
+using namespace std::string_literals;
+
+class MemoryStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::set_echo(false);
+        std::string error;
+        store = SettingsStore::open(":memory:", error);
+        ASSERT_NE(store, nullptr) << error;
+        Log::clear_capture();
+    }
+    void TearDown() override { Log::set_echo(true); }
+
+    std::unique_ptr<SettingsStore> store;
+};
+
+TEST_F(MemoryStore, AbsentKeysGiveTheDefault) {
+    EXPECT_EQ(store->get_int("never.set"), 0);
+    EXPECT_EQ(store->get_int("never.set", 42), 42);
+    EXPECT_EQ(store->get_int("never.set", -7), -7);
+    EXPECT_EQ(store->get_string("never.set"), std::nullopt);
+    EXPECT_EQ(store->lookup("never.set"), std::nullopt);
+    EXPECT_TRUE(Log::captured().empty());
+}
+
+TEST_F(MemoryStore, ValuesComeBackWithTheirType) {
+    const int32_t ints[] = {0, 1, -1, 1000000, std::numeric_limits<int32_t>::min(),
+                            std::numeric_limits<int32_t>::max()};
+    for (int32_t v : ints) {
+        store->set_int("n", v);
+        EXPECT_EQ(store->get_int("n", 17), v);
+        EXPECT_EQ(store->lookup("n"), StoredValue(v));
+    }
+    const std::string texts[] = {"", "plain", "with\0nul"s, "Fetch \xC3\xA9t\xC3\xA9 \xF0\x9F\x90\xB6",
+                                 std::string(100000, 'x'), "42"};
+    for (const std::string& s : texts) {
+        store->set_string("s", s);
+        EXPECT_EQ(store->get_string("s"), s);
+        EXPECT_EQ(store->lookup("s"), StoredValue(s));
+    }
+    // A text that looks like a number stays a text.
+    EXPECT_EQ(store->get_int("s", 5), 5);
+    Log::clear_capture();
+
+    // Empty keys and empty string views are ordinary values too.
+    store->set_string("", std::string_view());
+    EXPECT_EQ(store->lookup(""), StoredValue(""s));
+    EXPECT_TRUE(Log::captured().empty());
+}
+
+TEST_F(MemoryStore, WritingOneTypeOverTheOtherReplacesIt) {
+    store->set_int("coat", 3);
+    store->set_string("coat", "spotted");
+    EXPECT_EQ(store->lookup("coat"), StoredValue("spotted"s));
+    EXPECT_TRUE(Log::captured().empty());
+
+    EXPECT_EQ(store->get_int("coat", 9), 9);
+    ASSERT_EQ(Log::captured().size(), 1u);
+    EXPECT_NE(Log::captured()[0].find("'coat'"), std::string::npos) << Log::captured()[0];
+
+    store->set_int("coat", -4);
+    EXPECT_EQ(store->lookup("coat"), StoredValue(int32_t{-4}));
+    EXPECT_EQ(store->get_string("coat"), std::nullopt);
+    EXPECT_EQ(Log::captured().size(), 2u);
+}
+
+TEST_F(MemoryStore, KeysAreCaseSensitive) {
+    store->set_int("Volume", 1);
+    store->set_int("volume", 2);
+    store->set_string("VOLUME ", "three");
+    EXPECT_EQ(store->get_int("Volume"), 1);
+    EXPECT_EQ(store->get_int("volume"), 2);
+    EXPECT_EQ(store->get_int("VOLUME", -1), -1);
+    EXPECT_EQ(store->get_string("VOLUME "), "three");
+}
+
+class FileStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::set_echo(false);
+        Log::clear_capture();
+    }
+    void TearDown() override { Log::set_echo(true); }
+
+    std::unique_ptr<SettingsStore> open_store() {
+        std::string error;
+        auto store = SettingsStore::open(file, error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    test::TempFolder folder;
+    std::filesystem::path file = folder / "settings.db";
+};
+
+// Runs `sql` on the file directly, bypassing the store; returns the first column of the first row.
+std::string raw_query(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(FileStore, ValuesSurviveReopening) {
+    {
+        auto store = open_store();
+        ASSERT_NE(store, nullptr);
+        store->set_int("best.score", 1200);
+        store->set_int("best.score", 1350);
+        store->set_string("dog.name", "Biscuit");
+        store->set_int("Dog.Name", 8);
+        store->set_string("switch", "text first");
+        store->set_int("switch", 77);
+    }
+    auto store = open_store();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->lookup("best.score"), StoredValue(int32_t{1350}));
+    EXPECT_EQ(store->lookup("dog.name"), StoredValue("Biscuit"s));
+    EXPECT_EQ(store->lookup("Dog.Name"), StoredValue(int32_t{8}));
+    EXPECT_EQ(store->lookup("switch"), StoredValue(int32_t{77}));
+    EXPECT_EQ(store->lookup("missing"), std::nullopt);
+    EXPECT_TRUE(Log::captured().empty());
+    store.reset();
+
+    // One row per key, each value in its own storage class, and the file stays in WAL mode.
+    EXPECT_EQ(raw_query(file, "SELECT count(*) FROM settings"), "4");
+    EXPECT_EQ(raw_query(file, "SELECT typeof(value) FROM settings WHERE key = 'dog.name'"), "text");
+    EXPECT_EQ(raw_query(file, "SELECT typeof(value) FROM settings WHERE key = 'switch'"), "integer");
+    EXPECT_EQ(raw_query(file, "PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(FileStore, AFailedWriteIsLoggedAndChangesNothing) {
+    auto store = open_store();
+    ASSERT_NE(store, nullptr);
+    store->set_int("keep", 1);
+    store->set_string("text", "old");
+
+    // Cap the size of files this process may write, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit capped = saved;
+    capped.rlim_cur = 1 << 20;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    const std::string huge(4 << 20, 'w');
+    store->set_string("huge", huge);
+    store->set_string("keep", huge);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+
+    ASSERT_EQ(Log::captured().size(), 2u);
+    EXPECT_NE(Log::captured()[0].find("'huge'"), std::string::npos) << Log::captured()[0];
+    EXPECT_NE(Log::captured()[1].find("'keep'"), std::string::npos) << Log::captured()[1];
+    EXPECT_EQ(store->lookup("huge"), std::nullopt);
+    EXPECT_EQ(store->lookup("keep"), StoredValue(int32_t{1}));
+
+    // Still usable, and what it holds afterwards is exactly what returned successfully.
+    store->set_string("text", "new");
+    store->set_int("after", 5);
+    store.reset();
+    store = open_store();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->lookup("huge"), std::nullopt);
+    EXPECT_EQ(store->lookup("keep"), StoredValue(int32_t{1}));
+    EXPECT_EQ(store->lookup("text"), StoredValue("new"s));
+    EXPECT_EQ(store->lookup("after"), StoredValue(int32_t{5}));
+    EXPECT_EQ(Log::captured().size(), 2u);
+}
+
+TEST_F(FileStore, AnUnreachableFileFailsWithoutTouchingAnything) {
+    const auto blocker = folder / "not-a-folder";
+    test::write_file(blocker, "plain file");
+    std::string error;
+    auto store = SettingsStore::open(blocker / "settings.db", error);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(error.find((blocker / "settings.db").string()), std::string::npos) << error;
+    EXPECT_EQ(test::read_file(blocker), "plain file");
+    EXPECT_TRUE(Log::captured().empty());
+}
+
+}  // namespace
+}  // namespace bt
