@@ -1,0 +1,107 @@
+// The barktown program as a player or CI calls it: exit codes, data folder, persistence.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/app.h"
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AppTest : ::testing::Test {
+    fs::path dir;
+    std::ostringstream out, err;
+    void SetUp() override {
+        bt::Log::set_echo(false);
+        dir = fs::path(::testing::TempDir()) /
+              ("app_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        bt::Log::set_echo(true);
+        fs::remove_all(dir);
+    }
+    fs::path write_script(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    int run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return bt::run_app(args, out, err);
+    }
+};
+
+TEST_F(AppTest, ExitCodesForCommandLineAndScripts) {
+    fs::path data = dir / "data";
+    fs::path pass = write_script("pass.scn", "store \"A\" 1\nexpect store \"A\" 1\n");
+    fs::path fail = write_script("fail.scn", "expect store \"A\" 2\n");
+    fs::path broken = write_script("broken.scn", "expect store \"A\" 2\npres @X\n");
+    fs::path bad_target = write_script("target.scn", "expect active @Nothing true\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"--headless", "--data-dir", data.string(), "--script", pass.string()}, 0, "1 passed, 0 failed"},
+        {{"--headless", "--data-dir", data.string(), "--script", fail.string()}, 1, "0 passed, 1 failed"},
+        {{"--headless", "--data-dir", data.string(), "--script", broken.string()}, 2, "unknown command"},
+        {{"--headless", "--data-dir", data.string(), "--script", bad_target.string()}, 2, "ERROR line 1"},
+        {{"--headless", "--script", (dir / "missing.scn").string()}, 2, "does not exist"},
+        {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+        {{"--seed", "x"}, 2, "--seed needs a whole number"},
+        {{"--version"}, 0, "barktown "},
+        {{"--help"}, 0, "--data-dir DIR"},
+    };
+    for (const Case& c : cases) {
+        int code = run(c.args);
+        EXPECT_EQ(code, c.code) << c.args.back() << "\n" << out.str() << err.str();
+        EXPECT_NE((out.str() + err.str()).find(c.says), std::string::npos) << out.str() << err.str();
+    }
+}
+
+TEST_F(AppTest, SecondRunWithTheSameDataFolderReadsWhatTheFirstStored) {
+    fs::path data = dir / "data";
+    fs::path write = write_script("write.scn", "store \"GoldCollected\" 2500\nstore \"Coming_GP\" \"Yes\"\n");
+    fs::path read = write_script("read.scn", "expect store \"GoldCollected\" 2500\nexpect store \"Coming_GP\" \"Yes\"\n");
+    ASSERT_EQ(run({"--headless", "--data-dir", data.string(), "--script", write.string()}), 0) << out.str();
+    EXPECT_EQ(run({"--headless", "--data-dir", data.string(), "--script", read.string()}), 0) << out.str();
+    EXPECT_TRUE(fs::exists(data / "settings.db"));
+}
+
+TEST_F(AppTest, UnusableDataFolderExitsThreeAndWritesNothing) {
+    fs::path file = dir / "plain-file";
+    std::ofstream(file) << "x";
+    fs::path pass = write_script("pass.scn", "store \"A\" 1\n");
+    EXPECT_EQ(run({"--headless", "--data-dir", (file / "sub").string(), "--script", pass.string()}), 3);
+    EXPECT_NE(err.str().find((file / "sub").string()), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "") << "nothing ran";
+}
+
+TEST_F(AppTest, CorruptSettingsFileIsMovedAsideAndAFreshStoreStarts) {
+    fs::path data = dir / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.db") << "this is not a settings store, just some bytes the player typed";
+    fs::path pass = write_script("pass.scn", "expect store \"A\" absent\nstore \"A\" 1\n");
+    EXPECT_EQ(run({"--headless", "--data-dir", data.string(), "--script", pass.string()}), 0) << out.str();
+    int moved = 0;
+    for (auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().rfind("settings.db.corrupt", 0) == 0) ++moved;
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(AppTest, DemoPlaysWithoutAScriptAndNarrates) {
+    EXPECT_EQ(run({"--headless", "--data-dir", (dir / "data").string()}), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Barktown demo"), std::string::npos);
+    EXPECT_NE(out.str().find("> "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario_parser.h"
+#include "app/scenario_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/reflect.h"
+
+using namespace bt;
+using namespace bt::scenario;
+
+namespace {
+
+struct Level {
+    BT_RECORD(Level)
+    int coins = 0;
+    Ref<GameObject> start_point;
+};
+
+struct Board : Component {
+    BT_COMPONENT(Board, Component)
+    static inline Ref<Board> instance;
+    static inline bool mode2 = false;
+    std::vector<Level> levels;
+    std::string title = "Board";
+    float speed = 1.5f;
+    Ref<GameObject> panel;
+    int presses = 0;
+    void awake() override { instance = Ref<Board>(this); }
+    void score(int n) { presses += n; }
+    void shout() { log("Board: shout ", presses); }
+};
+
+struct Marker : Component {
+    BT_COMPONENT(Marker, Component)
+};
+
+}  // namespace
+
+BT_REFLECT(Level) { t.field("coins", &Level::coins).field("start_point", &Level::start_point); }
+BT_REFLECT(Board) {
+    t.field("levels", &Board::levels)
+        .field("title", &Board::title)
+        .field("speed", &Board::speed)
+        .field("panel", &Board::panel)
+        .readonly("presses", &Board::presses)
+        .static_field("instance", &Board::instance)
+        .static_field("mode2", &Board::mode2)
+        .op("score", &Board::score)
+        .op("shout", &Board::shout);
+}
+BT_REFLECT(Marker) {}
+
+namespace {
+
+struct RunnerTest : ::testing::Test {
+    Engine engine;
+    std::ostringstream out;
+    void SetUp() override {
+        Log::set_echo(false);
+        engine.register_scene(0, "Menu", [](Scene& s) {
+            GameObject& root = s.create_object("Root");
+            auto& board = root.add_component<Board>();
+            GameObject& a = root.create_child("A");
+            GameObject& b = root.create_child("B");
+            b.add_component<Marker>();
+            GameObject& hidden = root.create_child("Hidden");
+            hidden.add_component<Marker>();
+            hidden.set_active(false);
+            board.panel = Ref<GameObject>(&b);
+            board.levels.resize(3);
+            board.levels[1].coins = 40;
+            board.levels[1].start_point = Ref<GameObject>(&a);
+        });
+    }
+    void TearDown() override { Log::set_echo(true); }
+    RunResult run(const std::string& text) {
+        auto parsed = parse_script(text);
+        if (auto* e = std::get_if<ParseError>(&parsed)) {
+            ADD_FAILURE() << e->message;
+            return {};
+        }
+        ScenarioRunner runner(engine, out);
+        return runner.run(std::get<Script>(parsed));
+    }
+};
+
+TEST_F(RunnerTest, TargetsFieldsCallsAndStatics) {
+    RunResult r = run(R"(load 0
+expect scene 0
+expect field @Board.title "Board"
+expect field @Board.speed 1.5
+expect field @Board.levels[1].coins 40
+expect field @Board.levels[1].start_point set
+expect field @Board.levels[0].start_point none
+expect field @Board.levels[1].start_point.name "A"
+expect field $Board.instance.title "Board"
+expect active @Board.panel true
+expect active /Root/Hidden false
+expect count @Board 3
+expect field @Board#last.name "Hidden"
+expect field @Marker.name "B"
+expect field @*Marker:1.name "Hidden"
+expect instances Marker 2
+set @Board.title "Renamed"
+expect field /Root.Board.title "Renamed"
+set @Board.panel /Root/A
+expect field @Board.panel.name "A"
+set /Root/B.active false
+expect active /Root/B false
+static Board.mode2 true
+expect field $Board.mode2 true
+call @Board score 3
+call $Board.instance score 4
+expect field @Board.presses 7
+call @Board shout
+expect log "Board: shout 7" 1
+expect nolog "Board: whisper"
+store "Coins" 500
+expect store "Coins" 500
+expect store "Missing" absent
+timescale 0.5
+expect timescale 0.5
+)");
+    EXPECT_EQ(r.failed, 0) << out.str();
+    EXPECT_FALSE(r.script_error) << out.str();
+    EXPECT_EQ(r.passed, 25) << out.str();
+    EXPECT_NE(out.str().find("25 passed, 0 failed"), std::string::npos);
+}
+
+TEST_F(RunnerTest, FailedExpectationsAreCountedAndTheRunGoesOn) {
+    RunResult r = run("load 0\nexpect field @Board.speed 2\nexpect store \"Coins\" 5\nexpect active /Root/A true\n");
+    EXPECT_EQ(r.failed, 2);
+    EXPECT_EQ(r.passed, 1);
+    EXPECT_EQ(r.exit_code(), 1);
+    EXPECT_NE(out.str().find("FAIL line 2: expected @Board.speed = 2, got 1.5"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("FAIL line 3: expected \"Coins\" = 5, got absent"), std::string::npos) << out.str();
+}
+
+TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopTheRun) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect field @Nope.x 1", "unknown component class Nope"},
+        {"expect field @Marker:5.name \"x\"", "no @Marker:5 on an active object"},
+        {"expect field @Board.levels[3].coins 1", "out of range: the list holds 3"},
+        {"expect field @Board.nothing 1", "has no field nothing"},
+        {"set @Board.presses 3", "read-only"},
+        {"set @Board.speed \"fast\"", "is not a number"},
+        {"call @Board score", "score needs an argument"},
+        {"call @Board fly", "Board has no operation fly"},
+        {"expect field /Root/Nowhere.name \"x\"", "no object at /Root/Nowhere"},
+        {"expect field @Board.levels[0].start_point.name \"x\"", "is none"},
+        {"press @Board", "not available yet"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        RunResult r = run(std::string("load 0\n") + c.line + "\nexpect scene 0\n");
+        EXPECT_EQ(r.exit_code(), 2) << c.line;
+        EXPECT_EQ(r.passed, 0) << c.line << ": the run stops at the error";
+        EXPECT_NE(out.str().find("ERROR line 2: "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << c.line << " -> " << out.str();
+    }
+}
+
+TEST_F(RunnerTest, WaitRunsFramesOfRealTime) {
+    RunResult r = run("wait 0.5\nframes 3\n");
+    EXPECT_EQ(r.exit_code(), 0);
+    EXPECT_EQ(engine.time().frame_count(), 33u);
+    EXPECT_NEAR(engine.time().real_time(), 33.0 / 60, 1e-9);
+}
+
+}  // namespace
