@@ -1,0 +1,22 @@
+// Reads and checks the content folder. Anything wrong (a missing file or field, a wrong type,
+// an unknown task type, a count other than expected, a negative target or price) is refused
+// with one message naming the file, the field and the value.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "scenes/content/game_content.h"
+
+namespace bt {
+
+constexpr int kLevelCount = 10;
+constexpr int kDogCount = 8;
+
+std::variant<GameContent, std::string> load_content(const std::filesystem::path& dir);
+
+// The content folder that ships with the game.
+std::filesystem::path shipped_content_dir();
+
+}  // namespace bt

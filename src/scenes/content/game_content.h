@@ -1,0 +1,66 @@
+// What designers tune, read from content/*.json: the ten destruction levels, the dogs and
+// their prices, the wallet's settings and the outside page addresses.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "game/core/Task_Type.h"
+
+namespace bt {
+
+struct TaskContent {
+    Task_Type type = Task_Type::Break_Boxes;
+    int target = 1;
+};
+
+struct PropContent {
+    Task_Type type = Task_Type::Break_Boxes;
+    glm::vec3 position{0.0f};
+    int reward = 0;
+};
+
+struct LevelContent {
+    int number = 0;                 // 1 to 10
+    std::string objective;          // the objective dialog's text
+    bool isDayMode = false, isEvening = false, isRaining = false;
+    bool DogLevel = true;
+    bool isCutscene = false;
+    float Cutscene_delay = 0;       // seconds of real time
+    glm::vec3 start_position{0.0f};
+    float start_yaw = 0;            // degrees
+    glm::vec3 finish_position{0.0f};
+    std::vector<TaskContent> tasks;
+    std::vector<PropContent> props;
+};
+
+struct DogContent {
+    std::string name;
+    int price = 0;                  // coins (gold) to unlock
+    glm::vec3 colour{1.0f};         // the coat, the dog's texture is made from it
+    int speed = 0, health = 0, power = 0;  // the stats card, 0 to 100
+    std::string badge;              // the requirement badge's text
+};
+
+struct WalletContent {
+    std::vector<int> totalRewardsPerLevel;
+    std::vector<int> costOfProduct;
+    bool inMyStoreRewardedAds = true;
+    int videoReward = 500;
+};
+
+struct LinksContent {
+    std::string rate_page, developer_page, privacy_page, social_page, cross_promo_page;
+};
+
+struct GameContent {
+    std::vector<LevelContent> levels;  // exactly ten, level 1 first
+    std::vector<DogContent> dogs;      // exactly eight
+    WalletContent wallet;
+    LinksContent links;
+};
+
+}  // namespace bt

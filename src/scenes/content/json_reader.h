@@ -1,0 +1,46 @@
+// Field access for content files that names the file and the field path in every error.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+namespace bt {
+
+struct ContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A JSON value together with where it came from ("levels.json: levels[2].tasks[0]").
+class JsonReader {
+public:
+    JsonReader(const nlohmann::json& value, std::string file, std::string path)
+        : value_(value), file_(std::move(file)), path_(std::move(path)) {}
+
+    static nlohmann::json parse_file(const std::filesystem::path& file);  // throws ContentError
+
+    JsonReader at(const std::string& key) const;        // a required field
+    bool has(const std::string& key) const;
+    JsonReader element(std::size_t i) const;
+    std::size_t size() const;                            // of an array; throws when not one
+
+    int integer() const;
+    int non_negative() const;
+    float number() const;
+    bool boolean() const;
+    std::string string() const;
+    glm::vec3 vec3() const;                              // [x, y, z]
+
+    [[noreturn]] void fail(const std::string& what) const;
+    std::string where() const { return file_ + ": " + (path_.empty() ? "(top)" : path_); }
+
+private:
+    const nlohmann::json& value_;
+    std::string file_;
+    std::string path_;
+};
+
+}  // namespace bt
