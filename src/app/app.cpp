@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
+#include "scenes/content/content_loader.h"
 
 namespace bt {
 namespace {
@@ -46,6 +47,13 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "barktown: " << e->message << "\n";
         return 2;
     }
+    // Content is checked whole before any scene starts.
+    std::filesystem::path content_dir = opt.content_dir ? std::filesystem::path(*opt.content_dir) : shipped_content_dir();
+    auto content = load_content(content_dir);
+    if (auto* msg = std::get_if<std::string>(&content)) {
+        err << "barktown: content refused: " << *msg << "\n";
+        return 2;
+    }
     if (!opt.headless && has_display())
         out << "barktown: the windowed game is not built yet; running headless\n";
 
@@ -71,7 +79,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     Engine engine;
     engine.set_store(std::move(store));
     GameSetup setup{data_dir, opt.device_memory_mb, true};
-    install_game(engine, setup);
+    install_game(engine, setup, std::get<GameContent>(content));
 
     scenario::ScenarioRunner runner(engine, out);
     runner.set_narrate(demo);

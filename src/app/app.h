@@ -1,7 +1,7 @@
 // The barktown program: command line in, exit status out.
 //   0  ran (a scenario: every expectation held)
 //   1  a scenario expectation failed
-//   2  bad command line, or a script that cannot be read or run
+//   2  bad command line, content files that are refused, or a script that cannot be read or run
 //   3  the data folder or the settings store cannot be used
 #pragma once
 

@@ -33,6 +33,9 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return "--data-dir needs a folder";
             o.data_dir = v;
+        } else if (a == "--content") {
+            if (!value(v) || v.empty()) return "--content needs a folder";
+            o.content_dir = v;
         } else if (a == "--seed") {
             uint64_t n;
             if (!value(v) || !parse_number(v, n)) return "--seed needs a whole number, got \"" + v + "\"";
@@ -55,6 +58,7 @@ std::string usage_text() {
            "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
            "  --data-dir DIR        keep the settings store in DIR\n"
            "                        (default $XDG_DATA_HOME/barktown or ~/.local/share/barktown)\n"
+           "  --content DIR         read the game's content files from DIR (default: the shipped ones)\n"
            "  --seed N              seed the random source (default: the clock)\n"
            "  --device-memory MB    pretend the device has this much memory\n"
            "  --version             print the version\n"

@@ -15,6 +15,7 @@ struct Options {
     bool version = false;
     std::optional<std::string> script;
     std::optional<std::string> data_dir;
+    std::optional<std::string> content_dir;
     std::optional<uint64_t> seed;
     std::optional<int> device_memory_mb;
 };

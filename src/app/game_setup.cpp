@@ -2,7 +2,7 @@
 
 namespace bt {
 
-void install_game(Engine& /*engine*/, const GameSetup& /*setup*/) {
+void install_game(Engine& /*engine*/, const GameSetup& /*setup*/, const GameContent& /*content*/) {
     // Services and scenes are added here as the game grows.
 }
 

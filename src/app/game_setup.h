@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/engine.h"
+#include "scenes/content/game_content.h"
 
 namespace bt {
 
@@ -14,7 +15,8 @@ struct GameSetup {
     bool headless = true;
 };
 
-void install_game(Engine& engine, const GameSetup& setup);
+// Installs the services and registers the scenes, which are built from `content`.
+void install_game(Engine& engine, const GameSetup& setup, const GameContent& content);
 
 // The demo scenario that ships with the game.
 std::filesystem::path demo_script_path();

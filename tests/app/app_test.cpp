@@ -59,6 +59,8 @@ TEST_F(AppTest, ExitCodesForCommandLineAndScripts) {
         {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
         {{"--seed", "x"}, 2, "--seed needs a whole number"},
         {{"--version"}, 0, "barktown "},
+        {{"--headless", "--content", (dir / "no-such-content").string(), "--script", pass.string()}, 2,
+         "content refused: "},
         {{"--help"}, 0, "--data-dir DIR"},
     };
     for (const Case& c : cases) {
