@@ -1,0 +1,205 @@
+#include "engine/device/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+extern char** environ;
+
+namespace bt {
+namespace {
+
+constexpr std::size_t kMaxAddressLength = 2048;
+
+bool starts_with_nocase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+}  // namespace
+
+Device::Device(bool headless) : headless_(headless), system_mb_(system_memory_mb()) {}
+
+Device::~Device() { reap(false); }
+
+// ------------------------------------------------------------------------------ memory
+
+int Device::system_memory_mb() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && page_size > 0)
+        return static_cast<int>(static_cast<int64_t>(pages) * page_size / (1024 * 1024));
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line)) {
+        if (!line.starts_with("MemTotal:")) continue;
+        std::istringstream fields(line.substr(9));
+        int64_t kb = 0;
+        if (fields >> kb && kb > 0) return static_cast<int>(kb / 1024);
+    }
+    log("Device: could not read the memory size (sysconf and /proc/meminfo); taking 0 MB");
+    return 0;
+}
+
+void Device::set_memory_mb(int mb) {
+    if (mb <= 0) {
+        log("Device: refused memory size ", mb, " MB; keeping ", memory_mb(), " MB");
+        return;
+    }
+    override_mb_ = mb;
+    log("Device: memory ", mb, " MB");
+}
+
+// ------------------------------------------------------------------------------ small things
+
+void Device::vibrate() {
+    ++vibrations_;
+    log("Device: vibrate");
+}
+
+void Device::set_sleep_timeout(int seconds) {
+    if (seconds < 0 && seconds != kNeverSleep && seconds != kSystemSleep) {
+        log("Device: refused sleep timeout ", seconds, "; keeping ", sleep_timeout_);
+        return;
+    }
+    sleep_timeout_ = seconds;
+}
+
+void Device::begin_frame() {
+    back_this_frame_ = back_pending_;
+    back_pending_ = false;
+    reap(false);
+}
+
+void Device::quit() {
+    quit_requested_ = true;
+    log("Device: quit");
+}
+
+// ------------------------------------------------------------------------------ outside pages
+
+bool Device::openable(std::string_view address, std::string& why) {
+    if (address.size() > kMaxAddressLength) {
+        why = "it is longer than " + std::to_string(kMaxAddressLength) + " characters";
+        return false;
+    }
+    for (char c : address) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f) {
+            why = "it holds a space or a control character";
+            return false;
+        }
+    }
+    static constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "market://"};
+    for (std::string_view scheme : kSchemes) {
+        if (!starts_with_nocase(address, scheme)) continue;
+        if (address.size() == scheme.size()) {
+            why = "it has nothing after " + std::string(scheme);
+            return false;
+        }
+        return true;
+    }
+    why = "only http://, https:// and market:// addresses are opened";
+    return false;
+}
+
+bool Device::open_url(std::string_view address) {
+    std::string why;
+    if (!openable(address, why)) {
+        log("Device: refused to open '", address, "': ", why);
+        return false;
+    }
+    log("Device: open ", address);
+    if (headless_) return true;
+
+    std::string program = opener_;
+    std::string argument(address);
+    std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (err != 0) {
+        log("Device: could not start ", program, " for ", address, ": ", std::strerror(err));
+        return false;
+    }
+    openers_.push_back(pid);
+    return true;
+}
+
+void Device::wait_for_openers() { reap(true); }
+
+// The opener lives on its own; reaping it keeps it from lingering as a zombie.
+void Device::reap(bool wait) {
+    std::erase_if(openers_, [wait](pid_t pid) {
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(pid, &status, wait ? 0 : WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        return r != 0;  // done, or no longer our child
+    });
+}
+
+// ------------------------------------------------------------------------------ low memory
+
+void Device::on_low_memory(LowMemoryHandler handler) {
+    if (!handler) return;
+    handlers_.push_back({std::move(handler), {}, false});
+}
+
+void Device::on_low_memory(Object& owner, LowMemoryHandler handler) {
+    if (!handler) return;
+    handlers_.push_back({std::move(handler), Ref<Object>(&owner), true});
+}
+
+void Device::raise_low_memory() {
+    log("Device: low memory");
+    std::erase_if(handlers_, [](const Handler& h) { return h.owned && !h.owner; });
+    const std::size_t count = handlers_.size();
+    for (std::size_t i = 0; i < count && i < handlers_.size(); ++i) {
+        if (handlers_[i].owned && !handlers_[i].owner) continue;  // destroyed by an earlier handler
+        LowMemoryHandler call = handlers_[i].call;  // a handler may add others and move the list
+        call();
+    }
+}
+
+// ------------------------------------------------------------------------------ rendering load
+
+void Device::set_target_frame_rate(int fps) {
+    if (fps != -1 && (fps < 1 || fps > 1000)) {
+        log("Device: refused target frame rate ", fps, "; keeping ", target_frame_rate_);
+        return;
+    }
+    target_frame_rate_ = fps;
+}
+
+void Device::set_quality_level(int level) {
+    const int clamped = std::clamp(level, 0, kQualityLevels - 1);
+    if (clamped != level) log("Device: quality level ", level, " is outside 0..", kQualityLevels - 1, "; using ", clamped);
+    quality_level_ = clamped;
+    log("Device: quality level ", quality_level_, " (", quality_name(), ")");
+}
+
+const std::string& Device::quality_name(int level) {
+    static const std::array<std::string, kQualityLevels> kNames = {"Very Low", "Low",       "Medium",
+                                                                   "High",     "Very High", "Ultra"};
+    return kNames[static_cast<std::size_t>(std::clamp(level, 0, kQualityLevels - 1))];
+}
+
+void Device::unload_unused_assets() {
+    ++unloads_;
+    log("Device: unload unused assets");
+}
+
+}  // namespace bt

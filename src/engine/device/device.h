@@ -1,0 +1,111 @@
+// Device: what the game asks of the phone it runs on — memory size, vibration, screen sleep,
+// the back key, opening an outside page, quitting, low-memory warnings, frame rate, quality
+// level and freeing unused assets. On the desktop most of these are log lines and flags the
+// app loop and the front end read.
+//
+// Back key: press_back() (the window maps Escape to it) makes back_pressed_this_frame() true
+// for exactly the next frame the engine runs, then false again.
+//
+// Outside pages: only http(s) addresses and the store's "market://" addresses are opened;
+// anything else (and any address holding spaces or control characters) is refused with a log
+// line. Headless (the default) an accepted address is only logged; otherwise it is handed as
+// one argument to the desktop opener (xdg-open), started directly without a shell.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/service.h"
+
+namespace bt {
+
+class Device : public Service {
+public:
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleep = -2;  // the phone's own setting
+    static constexpr int kQualityLevels = 6;
+
+    explicit Device(bool headless = true);
+    ~Device() override;
+
+    // --- memory
+    int memory_mb() const { return override_mb_ > 0 ? override_mb_ : system_mb_; }
+    void set_memory_mb(int mb);   // command line and scripts; not positive: refused
+    void clear_memory_override() { override_mb_ = 0; }
+    static int system_memory_mb();  // total RAM in MB; 0 (logged) when it cannot be read
+
+    // --- small things
+    void vibrate();
+    int vibrations() const { return vibrations_; }
+    int sleep_timeout() const { return sleep_timeout_; }
+    void set_sleep_timeout(int seconds);  // seconds, kNeverSleep or kSystemSleep
+
+    // --- back key
+    void press_back() { back_pending_ = true; }
+    bool back_pressed_this_frame() const { return back_this_frame_; }
+
+    // --- outside pages
+    bool headless() const { return headless_; }
+    void set_headless(bool on) { headless_ = on; }
+    void set_opener(std::string program) { opener_ = std::move(program); }  // default "xdg-open"
+    // True when the address was accepted (and, not headless, the opener started).
+    bool open_url(std::string_view address);
+    static bool openable(std::string_view address, std::string& why);
+    void wait_for_openers();  // reaps started openers, waiting for them
+
+    // --- quitting
+    void quit();
+    bool quit_requested() const { return quit_requested_; }
+
+    // --- low memory
+    using LowMemoryHandler = std::function<void()>;
+    void on_low_memory(LowMemoryHandler handler);                 // lives as long as the device
+    void on_low_memory(Object& owner, LowMemoryHandler handler);  // skipped once the owner is destroyed
+    // The handlers in the order they were added; those added meanwhile wait for the next warning.
+    void raise_low_memory();
+    std::size_t low_memory_handler_count() const { return handlers_.size(); }
+
+    // --- rendering load
+    int target_frame_rate() const { return target_frame_rate_; }
+    void set_target_frame_rate(int fps);  // -1 (the platform's default) or 1..1000
+    int quality_level() const { return quality_level_; }
+    void set_quality_level(int level);    // clamped to 0..kQualityLevels-1, logged
+    const std::string& quality_name() const { return quality_name(quality_level_); }
+    static const std::string& quality_name(int level);
+    void unload_unused_assets();
+    int unloads() const { return unloads_; }
+
+    void begin_frame() override;
+
+private:
+    void reap(bool wait);
+
+    struct Handler {
+        LowMemoryHandler call;
+        Ref<Object> owner;
+        bool owned = false;
+    };
+
+    bool headless_;
+    int system_mb_ = 0;
+    int override_mb_ = 0;
+    int vibrations_ = 0;
+    int sleep_timeout_ = kSystemSleep;
+    bool back_pending_ = false;
+    bool back_this_frame_ = false;
+    std::string opener_ = "xdg-open";
+    std::vector<pid_t> openers_;
+    bool quit_requested_ = false;
+    std::vector<Handler> handlers_;
+    int target_frame_rate_ = -1;
+    int quality_level_ = kQualityLevels - 1;
+    int unloads_ = 0;
+};
+
+}  // namespace bt
