@@ -1,0 +1,10 @@
+// The audio service object as the menu scene lays it out: six channel children, the
+// listener on the service's own object, the synthesised clips assigned.
+#pragma once
+
+#include "engine/core/scene.h"
+#include "game/core/GameSounds.h"
+
+class SoundManager_Script;
+
+SoundManager_Script& build_sound_manager(bt::Scene& scene, const GameSounds& sounds);
