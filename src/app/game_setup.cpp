@@ -1,9 +1,14 @@
 #include "app/game_setup.h"
 
+#include "engine/audio/audio_service.h"
+#include "engine/device/device.h"
+
 namespace bt {
 
-void install_game(Engine& /*engine*/, const GameSetup& /*setup*/, const GameContent& /*content*/) {
-    // Services and scenes are added here as the game grows.
+void install_game(Engine& engine, const GameSetup& setup, const GameContent& /*content*/) {
+    Device& device = engine.add_service<Device>(setup.headless);
+    if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
+    engine.add_service<AudioService>();
 }
 
 std::filesystem::path demo_script_path() { return std::filesystem::path(BT_CONTENT_DIR) / "demo.scn"; }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 #include "engine/core/random.h"
 #include "engine/core/type_registry.h"
 #include "engine/store/settings_store.h"
@@ -166,7 +168,10 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
             } else if constexpr (std::is_same_v<A, Press>) {
                 return not_yet("UI buttons");
             } else if constexpr (std::is_same_v<A, Key>) {
-                return not_yet("device input");
+                Device* device = engine_.service<Device>();
+                if (!device) return not_yet("device service");
+                device->press_back();
+                return {};
             } else if constexpr (std::is_same_v<A, MoveToPoint> || std::is_same_v<A, MoveToTarget> ||
                                  std::is_same_v<A, Tap>) {
                 return not_yet("physics");
@@ -174,7 +179,15 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                                  std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose>) {
                 return not_yet("advert SDK");
             } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory>) {
-                return not_yet("device service");
+                Device* device = engine_.service<Device>();
+                if (!device) return not_yet("device service");
+                if constexpr (std::is_same_v<A, DeviceMemory>) {
+                    if (a.megabytes < 1 || a.megabytes > 1u << 24) return error("device memory must be 1 MB or more");
+                    device->set_memory_mb(static_cast<int>(a.megabytes));
+                } else {
+                    device->raise_low_memory();
+                }
+                return {};
             } else if constexpr (std::is_same_v<A, ExpectActive>) {
                 ResolveResult r = resolver_.resolve(a.target);
                 if (auto* err = std::get_if<std::string>(&r)) return error(*err);
@@ -187,7 +200,15 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                                  std::is_same_v<A, ExpectAlpha>) {
                 return not_yet("UI");
             } else if constexpr (std::is_same_v<A, ExpectPlaying>) {
-                return not_yet("audio");
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                auto* source = at.object->get_component<AudioSource>();
+                if (!source) return error(at.object->name() + " has no AudioSource");
+                bool now = source->is_playing();
+                return expect(now == a.playing, at.text + (a.playing ? " playing" : " silent"),
+                              now ? "playing" : "silent");
             } else if constexpr (std::is_same_v<A, ExpectStore>) {
                 auto got = engine_.store().lookup(a.key);
                 bool ok = false;
