@@ -1,0 +1,15 @@
+// ConsentScript: records the player's consent and starts the advertising SDK when enabled, then
+// asks once more two seconds of game time later in case the first start did not take.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+
+class ConsentScript : public bt::Component {
+    BT_COMPONENT(ConsentScript, bt::Component)
+public:
+    void InitilizedSDKs();  // called by name, 2 s after enabling
+
+protected:
+    void on_enable() override;
+};

@@ -1,0 +1,75 @@
+// The consent component: the stored consent and the two starts of the advertising SDK.
+#include "game/ads/ConsentScript.h"
+
+#include "engine/core/engine.h"
+#include "engine/store/settings_store.h"
+#include "fake_ad_manager.h"
+
+namespace {
+
+using ads_test::AdsTest;
+
+constexpr const char* kCalling = "Kiv Plugin::Initialize Calling";
+
+class ConsentTest : public AdsTest {
+protected:
+    // Seconds of game time at 60 frames a second.
+    void run_seconds(double seconds) { engine.run_frames(static_cast<int>(seconds * 60 + 0.5)); }
+
+    bt::Engine engine;
+};
+
+TEST_F(ConsentTest, StoresConsentAndStartsTheSdkNowAndTwoSecondsLater) {
+    ASSERT_EQ(engine.store().get_int("ConsentAccepted", -1), -1);
+    engine.create_object("Consent").add_component<ConsentScript>();
+    EXPECT_EQ(engine.store().get_int("ConsentAccepted", -1), 1);
+    EXPECT_EQ(count_line(kCalling), 1) << "the first start is made on enabling";
+    EXPECT_TRUE(KivAdsManager::m_consent);
+
+    run_seconds(1.9);
+    EXPECT_EQ(count_line(kCalling), 1);
+    run_seconds(0.2);
+    EXPECT_EQ(count_line(kCalling), 2) << "the second start comes 2 seconds after enabling";
+    run_seconds(5);
+    EXPECT_EQ(count_line(kCalling), 2) << "and there is no third";
+}
+
+TEST_F(ConsentTest, TheSecondStartWaitsForGameTime) {
+    engine.time().set_time_scale(0.5f);
+    engine.create_object("Consent").add_component<ConsentScript>();
+    run_seconds(3.9);  // 1.95 s of game time
+    EXPECT_EQ(count_line(kCalling), 1);
+    run_seconds(0.2);
+    EXPECT_EQ(count_line(kCalling), 2);
+}
+
+TEST_F(ConsentTest, AnInitialisedSdkIsNotStartedAgain) {
+    KivAdsManager::isInitialized = true;
+    engine.create_object("Consent").add_component<ConsentScript>();
+    run_seconds(3);
+    EXPECT_EQ(engine.store().get_int("ConsentAccepted", -1), 1) << "consent is stored all the same";
+    EXPECT_EQ(count_line(kCalling), 0);
+}
+
+TEST_F(ConsentTest, TheSecondStartIsSkippedWhenTheSdkCameUpMeanwhile) {
+    register_fake();
+    engine.create_object("Consent").add_component<ConsentScript>();
+    run_seconds(1);
+    KivAdsManager::isInitialized = true;
+    run_seconds(2);
+    EXPECT_EQ(count_line(kCalling), 1);
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"initializeAds true"});
+}
+
+TEST_F(ConsentTest, EachEnablingActsAgainAndReachesTheManager) {
+    register_fake();
+    ConsentScript& consent = engine.create_object("Consent").add_component<ConsentScript>();
+    run_seconds(3);
+    consent.set_enabled(false);
+    consent.set_enabled(true);
+    run_seconds(3);
+    EXPECT_EQ(count_line(kCalling), 4);
+    EXPECT_EQ(fake.calls, std::vector<std::string>(4, "initializeAds true"));
+}
+
+}  // namespace
