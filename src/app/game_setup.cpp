@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/device/device.h"
+#include "sdk/analytics/analytics_service.h"
 
 namespace bt {
 
@@ -9,6 +10,8 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& /*c
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
     engine.add_service<AudioService>();
+    if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();
+    else engine.add_service<AnalyticsService>(setup.data_dir);
 }
 
 std::filesystem::path demo_script_path() { return std::filesystem::path(BT_CONTENT_DIR) / "demo.scn"; }

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "sdk/analytics/analytics_service.h"
 #include "engine/core/random.h"
 #include "engine/core/type_registry.h"
 #include "engine/store/settings_store.h"
@@ -83,6 +84,7 @@ ScenarioRunner::Outcome ScenarioRunner::frames(std::size_t count) {
 RunResult ScenarioRunner::run(const Script& script) {
     RunResult result;
     Log::clear_capture();
+    if (auto* analytics = engine_.service<AnalyticsService>()) events_at_start_ = analytics->events().size();
     for (const Command& cmd : script.commands) {
         if (narrate_) out_ << "> " << cmd.text << "\n" << std::flush;
         Outcome o = execute(cmd.action);
@@ -267,7 +269,18 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 std::size_t n = count_lines_holding(a.text);
                 return expect(n == 0, "no log line holding " + quoted(a.text), std::to_string(n));
             } else if constexpr (std::is_same_v<A, ExpectEvent> || std::is_same_v<A, ExpectNoEvent>) {
-                return not_yet("analytics");
+                auto* analytics = engine_.service<AnalyticsService>();
+                if (!analytics) return not_yet("analytics");
+                const auto& events = analytics->events();
+                std::size_t n = 0;
+                for (std::size_t i = events_at_start_; i < events.size(); ++i)
+                    if (events[i] == a.name) ++n;
+                if constexpr (std::is_same_v<A, ExpectNoEvent>)
+                    return expect(n == 0, "no event " + quoted(a.name), std::to_string(n));
+                else if (a.count)
+                    return expect(n == *a.count, std::to_string(*a.count) + " events " + quoted(a.name), std::to_string(n));
+                else
+                    return expect(n > 0, "an event " + quoted(a.name), "none");
             } else {
                 static_assert(sizeof(A) == 0, "every command is handled");
             }

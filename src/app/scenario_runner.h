@@ -42,6 +42,7 @@ private:
     std::ostream& out_;
     TargetResolver resolver_;
     bool narrate_ = false;
+    std::size_t events_at_start_ = 0;  // analytics events before the script began
 };
 
 }  // namespace bt::scenario

@@ -6,6 +6,8 @@
 #include "app/scenario_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "game/ads/CustomAnalytics.h"
+#include "sdk/analytics/analytics_service.h"
 
 using namespace bt;
 using namespace bt::scenario;
@@ -30,6 +32,7 @@ struct Board : Component {
     void awake() override { instance = Ref<Board>(this); }
     void score(int n) { presses += n; }
     void shout() { log("Board: shout ", presses); }
+    void rate() { CustomAnalytics::logDesignEvent("Rated from Gameplay"); }
 };
 
 struct Marker : Component {
@@ -48,7 +51,8 @@ BT_REFLECT(Board) {
         .static_field("instance", &Board::instance)
         .static_field("mode2", &Board::mode2)
         .op("score", &Board::score)
-        .op("shout", &Board::shout);
+        .op("shout", &Board::shout)
+        .op("rate", &Board::rate);
 }
 BT_REFLECT(Marker) {}
 
@@ -163,6 +167,22 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopTheRun) {
         EXPECT_NE(out.str().find("ERROR line 2: "), std::string::npos) << out.str();
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.line << " -> " << out.str();
     }
+}
+
+TEST_F(RunnerTest, DesignEventsSinceTheScriptBegan) {
+    engine.add_service<AnalyticsService>();
+    engine.load_scene_now(0);
+    engine.find_object_of_type<Board>()->rate();  // before the script: not counted
+    RunResult r = run(R"(call @Board rate
+call @Board rate
+expect event "Rated_from_Gameplay" 2
+expect event "Rated_from_Gameplay"
+expect noevent "Rated from Gameplay"
+expect event "Destruction_Level_Started_1"
+)");
+    EXPECT_EQ(r.passed, 3) << out.str();
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_NE(out.str().find("expected an event \"Destruction_Level_Started_1\", got none"), std::string::npos) << out.str();
 }
 
 TEST_F(RunnerTest, WaitRunsFramesOfRealTime) {
