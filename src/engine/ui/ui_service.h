@@ -1,0 +1,65 @@
+// UiService: the screen the UI is laid out for, the sprites' pixel sizes, and hit testing.
+//
+// Screen coordinates: pixels, origin at the top-left corner, y pointing down (the window's
+// mouse convention). Headless runs keep the default 1280x720; the window sets its own size.
+//
+// Draw order: canvases by sort order (ties: hierarchy order), and within a canvas its
+// active objects depth-first, a parent before its children, so later objects are drawn on top.
+// A canvas below another canvas is drawn on its own, by its own sort order.
+//
+// hit_test(p) walks that order from the top and returns the first clickable button whose
+// screen rect holds p. On the way:
+//   - objects under a canvas group that does not block raycasts are passed through;
+//   - a button that is not clickable and shows no raycast image is passed through;
+//   - a raycast image stops the walk: a click on a button's own graphics (an image on the
+//     button's object or below it) goes to that button if it is clickable; any other image,
+//     or the graphic of a button that is not clickable, takes the click and nothing is hit.
+// Opacity plays no part: a fully transparent canvas group still takes clicks unless it stops
+// blocking raycasts.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/service.h"
+
+namespace bt {
+
+class Button;
+class Canvas;
+class GameObject;
+
+class UiService : public Service {
+public:
+    static constexpr glm::vec2 default_screen_size{1280.0f, 720.0f};
+
+    glm::vec2 screen_size() const { return screen_size_; }
+    // Both sides must be positive and finite; anything else is logged and ignored.
+    void set_screen_size(glm::vec2 size);
+    // The running engine's UI service screen, or the default when there is none.
+    static glm::vec2 current_screen_size();
+    // "1280x720", for messages.
+    static std::string size_text(glm::vec2 size);
+
+    // Pixel sizes of sprites by name, filled as content loads them (for set_native_size).
+    void set_sprite_size(std::string name, glm::vec2 size);
+    std::optional<glm::vec2> sprite_size(std::string_view name) const;
+
+    std::vector<Canvas*> canvases_in_draw_order() const;
+    std::vector<GameObject*> objects_in_draw_order() const;
+
+    Button* hit_test(glm::vec2 screen_point) const;
+    // The mouse: clicks whatever hit_test finds; returns it (null when nothing was hit).
+    Button* click_at(glm::vec2 screen_point);
+
+private:
+    glm::vec2 screen_size_ = default_screen_size;
+    std::map<std::string, glm::vec2, std::less<>> sprite_sizes_;
+};
+
+}  // namespace bt
