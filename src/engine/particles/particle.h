@@ -1,0 +1,16 @@
+// Particle: one live particle of a ParticleSystem, in world space.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace bt {
+
+struct Particle {
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float age = 0;       // seconds lived
+    float lifetime = 1;  // seconds it lives in all
+    float size = 1;
+};
+
+}  // namespace bt

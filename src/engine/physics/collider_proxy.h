@@ -1,0 +1,40 @@
+// ColliderProxy: the physics world's record of one registered collider (its Bullet shape and,
+// unless the shape is part of a body, its own Bullet collision object). Physics sources only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/listener_cache.h"
+
+namespace bt {
+
+struct BodyProxy;
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    uint32_t seq = 0;  // registration order: the order of reports
+
+    std::unique_ptr<btCollisionShape> shape;  // null while the settings are degenerate
+    Collider::ShapeKey built_key{};
+    glm::vec3 built_scale{1.0f};
+    bool built_trigger = false;
+    std::string problem;  // the last problem logged, so it is told once
+
+    BodyProxy* body = nullptr;        // the body whose shape includes ours
+    BodyProxy* attached = nullptr;    // the body we move with (also for triggers on a body)
+    std::unique_ptr<btCollisionObject> object;  // our own object (static, trigger, kinematic mesh)
+    glm::vec3 synced_position{0.0f};  // the pose last given to `object`
+    glm::quat synced_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    bool dirty = true;
+    ListenerCache listeners;  // of the collider's object
+};
+
+}  // namespace bt
