@@ -2,14 +2,25 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/device/device.h"
+#include "engine/nav/nav_mesh_service.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/render_settings.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_service.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace bt {
 
 void install_game(Engine& engine, const GameSetup& setup, const GameContent& /*content*/) {
+    // Services run their frame hooks in this order.
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
+    engine.add_service<UiService>();
+    engine.add_service<PhysicsWorld>();
+    engine.add_service<NavMeshService>();
     engine.add_service<AudioService>();
+    engine.add_service<TweenManager>();
+    engine.add_service<RenderSettings>();
     if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();
     else engine.add_service<AnalyticsService>(setup.data_dir);
 }

@@ -5,6 +5,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/input/taps.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "sdk/analytics/analytics_service.h"
 #include "engine/core/random.h"
 #include "engine/core/type_registry.h"
@@ -15,12 +21,12 @@ namespace {
 
 constexpr double kTolerance = 1e-4;
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string in_quotes(const std::string& s) { return "\"" + s + "\""; }
 
 std::string describe_store(const std::optional<StoredValue>& v) {
     if (!v) return "absent";
     if (auto* i = std::get_if<int32_t>(&*v)) return std::to_string(*i);
-    return quoted(std::get<std::string>(*v));
+    return in_quotes(std::get<std::string>(*v));
 }
 
 std::string describe_expected(const ExpectedField& e) {
@@ -28,7 +34,7 @@ std::string describe_expected(const ExpectedField& e) {
         std::string operator()(int64_t i) const { return std::to_string(i); }
         std::string operator()(double d) const { return Value(d).describe(); }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
-        std::string operator()(const std::string& s) const { return quoted(s); }
+        std::string operator()(const std::string& s) const { return in_quotes(s); }
         std::string operator()(NoneRef) const { return "none"; }
         std::string operator()(SetRef) const { return "set"; }
     };
@@ -168,15 +174,48 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 op->call(op->is_static ? nullptr : owner->cast(at.component), arg);
                 return {};
             } else if constexpr (std::is_same_v<A, Press>) {
-                return not_yet("UI buttons");
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                auto* button = at.object->get_component<Button>();
+                if (!button) return error(at.object->name() + " has no Button");
+                std::string why = button->not_clickable_reason();
+                if (!why.empty()) return error("cannot press " + at.text + ": " + why);
+                button->click();
+                return {};
             } else if constexpr (std::is_same_v<A, Key>) {
                 Device* device = engine_.service<Device>();
                 if (!device) return not_yet("device service");
                 device->press_back();
                 return {};
-            } else if constexpr (std::is_same_v<A, MoveToPoint> || std::is_same_v<A, MoveToTarget> ||
-                                 std::is_same_v<A, Tap>) {
-                return not_yet("physics");
+            } else if constexpr (std::is_same_v<A, MoveToPoint> || std::is_same_v<A, MoveToTarget>) {
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                glm::vec3 to;
+                if constexpr (std::is_same_v<A, MoveToPoint>) {
+                    to = glm::vec3(static_cast<float>(a.point.x), static_cast<float>(a.point.y),
+                                   static_cast<float>(a.point.z));
+                } else {
+                    ResolveResult d = resolver_.resolve(a.destination);
+                    if (auto* err = std::get_if<std::string>(&d)) return error(*err);
+                    const Resolved& dest = std::get<Resolved>(d);
+                    if (!dest.object) return error(dest.text + " is not an object or a component");
+                    to = dest.object->transform().position();
+                }
+                if (auto* physics = engine_.service<PhysicsWorld>()) physics->teleport(*at.object, to);
+                else at.object->transform().set_position(to);
+                return {};
+            } else if constexpr (std::is_same_v<A, Tap>) {
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                if (!at.object->active_in_hierarchy()) return error("cannot tap " + at.text + ": it is not active");
+                if (tap_object(*at.object) == 0) return error("cannot tap " + at.text + ": nothing on it takes taps");
+                return {};
             } else if constexpr (std::is_same_v<A, AdsFill> || std::is_same_v<A, AdsLatency> ||
                                  std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose>) {
                 return not_yet("advert SDK");
@@ -200,7 +239,27 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                               now ? "active" : "inactive");
             } else if constexpr (std::is_same_v<A, ExpectText> || std::is_same_v<A, ExpectFill> ||
                                  std::is_same_v<A, ExpectAlpha>) {
-                return not_yet("UI");
+                ResolveResult r = resolver_.resolve(a.target);
+                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
+                const Resolved& at = std::get<Resolved>(r);
+                if (!at.object) return error(at.text + " is not an object or a component");
+                if constexpr (std::is_same_v<A, ExpectText>) {
+                    auto* text = at.object->get_component<Text>();
+                    if (!text) return error(at.object->name() + " has no Text");
+                    return expect(text->text == a.text, at.text + " reading " + in_quotes(a.text), in_quotes(text->text));
+                } else if constexpr (std::is_same_v<A, ExpectFill>) {
+                    auto* image = at.object->get_component<Image>();
+                    if (!image) return error(at.object->name() + " has no Image");
+                    double got = image->fill_amount();
+                    return expect(std::abs(got - a.fill) <= kTolerance,
+                                  at.text + " filled " + Value(a.fill).describe(), Value(got).describe());
+                } else {
+                    auto* group = at.object->get_component<CanvasGroup>();
+                    if (!group) return error(at.object->name() + " has no CanvasGroup");
+                    double got = group->alpha();
+                    return expect(std::abs(got - a.alpha) <= kTolerance,
+                                  at.text + " at alpha " + Value(a.alpha).describe(), Value(got).describe());
+                }
             } else if constexpr (std::is_same_v<A, ExpectPlaying>) {
                 ResolveResult r = resolver_.resolve(a.target);
                 if (auto* err = std::get_if<std::string>(&r)) return error(*err);
@@ -219,13 +278,13 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                     want = std::to_string(*i);
                     ok = got && std::holds_alternative<int32_t>(*got) && std::get<int32_t>(*got) == *i;
                 } else if (auto* s = std::get_if<std::string>(&a.value)) {
-                    want = quoted(*s);
+                    want = in_quotes(*s);
                     ok = got && std::holds_alternative<std::string>(*got) && std::get<std::string>(*got) == *s;
                 } else {
                     want = "absent";
                     ok = !got;
                 }
-                return expect(ok, quoted(a.key) + " = " + want, describe_store(got));
+                return expect(ok, in_quotes(a.key) + " = " + want, describe_store(got));
             } else if constexpr (std::is_same_v<A, ExpectField>) {
                 FieldResult f = resolver_.field(a.field);
                 if (auto* err = std::get_if<std::string>(&f)) return error(*err);
@@ -262,12 +321,12 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
             } else if constexpr (std::is_same_v<A, ExpectLog>) {
                 std::size_t n = count_lines_holding(a.text);
                 if (a.lines)
-                    return expect(n == *a.lines, std::to_string(*a.lines) + " log lines holding " + quoted(a.text),
+                    return expect(n == *a.lines, std::to_string(*a.lines) + " log lines holding " + in_quotes(a.text),
                                   std::to_string(n));
-                return expect(n > 0, "a log line holding " + quoted(a.text), "none");
+                return expect(n > 0, "a log line holding " + in_quotes(a.text), "none");
             } else if constexpr (std::is_same_v<A, ExpectNoLog>) {
                 std::size_t n = count_lines_holding(a.text);
-                return expect(n == 0, "no log line holding " + quoted(a.text), std::to_string(n));
+                return expect(n == 0, "no log line holding " + in_quotes(a.text), std::to_string(n));
             } else if constexpr (std::is_same_v<A, ExpectEvent> || std::is_same_v<A, ExpectNoEvent>) {
                 auto* analytics = engine_.service<AnalyticsService>();
                 if (!analytics) return not_yet("analytics");
@@ -276,11 +335,11 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 for (std::size_t i = events_at_start_; i < events.size(); ++i)
                     if (events[i] == a.name) ++n;
                 if constexpr (std::is_same_v<A, ExpectNoEvent>)
-                    return expect(n == 0, "no event " + quoted(a.name), std::to_string(n));
+                    return expect(n == 0, "no event " + in_quotes(a.name), std::to_string(n));
                 else if (a.count)
-                    return expect(n == *a.count, std::to_string(*a.count) + " events " + quoted(a.name), std::to_string(n));
+                    return expect(n == *a.count, std::to_string(*a.count) + " events " + in_quotes(a.name), std::to_string(n));
                 else
-                    return expect(n > 0, "an event " + quoted(a.name), "none");
+                    return expect(n > 0, "an event " + in_quotes(a.name), "none");
             } else {
                 static_assert(sizeof(A) == 0, "every command is handled");
             }

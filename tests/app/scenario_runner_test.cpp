@@ -6,6 +6,11 @@
 #include "app/scenario_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
+#include "engine/input/tap_listener.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/ads/CustomAnalytics.h"
 #include "sdk/analytics/analytics_service.h"
 
@@ -39,6 +44,12 @@ struct Marker : Component {
     BT_COMPONENT(Marker, Component)
 };
 
+struct Tapper : Component, TapListener {
+    BT_COMPONENT(Tapper, Component)
+    int taps = 0;
+    void on_tap() override { ++taps; }
+};
+
 }  // namespace
 
 BT_REFLECT(Level) { t.field("coins", &Level::coins).field("start_point", &Level::start_point); }
@@ -55,6 +66,7 @@ BT_REFLECT(Board) {
         .op("rate", &Board::rate);
 }
 BT_REFLECT(Marker) {}
+BT_REFLECT(Tapper) { t.field("taps", &Tapper::taps); }
 
 namespace {
 
@@ -76,6 +88,15 @@ struct RunnerTest : ::testing::Test {
             board.levels.resize(3);
             board.levels[1].coins = 40;
             board.levels[1].start_point = Ref<GameObject>(&a);
+            GameObject& play = root.create_child("Play");
+            auto& button = play.add_component<Button>();
+            button.add_handler(board, "score", Value(5));
+            play.add_component<Text>().text = "PLAY";
+            play.add_component<Image>().set_fill_amount(0.25f);
+            play.add_component<CanvasGroup>().set_alpha(0.5f);
+            root.create_child("Bell").add_component<Tapper>();
+            GameObject& locked = root.create_child("Locked");
+            locked.add_component<Button>().interactable = false;
         });
     }
     void TearDown() override { Log::set_echo(true); }
@@ -102,8 +123,8 @@ expect field @Board.levels[1].start_point.name "A"
 expect field $Board.instance.title "Board"
 expect active @Board.panel true
 expect active /Root/Hidden false
-expect count @Board 3
-expect field @Board#last.name "Hidden"
+expect count @Board 6
+expect field @Board#2.name "Hidden"
 expect field @Marker.name "B"
 expect field @*Marker:1.name "Hidden"
 expect instances Marker 2
@@ -157,7 +178,9 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopTheRun) {
         {"call @Board fly", "Board has no operation fly"},
         {"expect field /Root/Nowhere.name \"x\"", "no object at /Root/Nowhere"},
         {"expect field @Board.levels[0].start_point.name \"x\"", "is none"},
-        {"press @Board", "not available yet"},
+        {"press /Root/Locked", "cannot press /Root/Locked"},
+        {"press /Root/A", "A has no Button"},
+        {"expect text /Root/A \"x\"", "A has no Text"},
     };
     for (const Case& c : cases) {
         out.str("");
@@ -167,6 +190,38 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopTheRun) {
         EXPECT_NE(out.str().find("ERROR line 2: "), std::string::npos) << out.str();
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.line << " -> " << out.str();
     }
+}
+
+TEST_F(RunnerTest, ButtonsTextsFillsAndAlphas) {
+    RunResult r = run(R"(load 0
+press /Root/Play
+press @Board#3
+expect field @Board.presses 10
+expect text /Root/Play "PLAY"
+expect fill /Root/Play 0.25
+expect alpha /Root/Play 0.5
+expect text /Root/Play "STOP"
+)");
+    EXPECT_EQ(r.passed, 4) << out.str();
+    EXPECT_EQ(r.failed, 1) << out.str();
+    EXPECT_NE(out.str().find("FAIL line 8: expected /Root/Play reading \"STOP\", got \"PLAY\""), std::string::npos)
+        << out.str();
+}
+
+TEST_F(RunnerTest, MoveAndTap) {
+    RunResult r = run(R"(load 0
+move /Root/A 1 2 3
+move /Root/B to /Root/A
+tap /Root/Bell
+tap @Tapper
+expect field @Tapper.taps 2
+)");
+    EXPECT_EQ(r.exit_code(), 0) << out.str();
+    EXPECT_EQ(engine.find_path("/Root/B")->transform().position(), glm::vec3(1, 2, 3));
+    out.str("");
+    r = run("load 0\ntap /Root/A\n");
+    EXPECT_EQ(r.exit_code(), 2);
+    EXPECT_NE(out.str().find("nothing on it takes taps"), std::string::npos) << out.str();
 }
 
 TEST_F(RunnerTest, DesignEventsSinceTheScriptBegan) {
