@@ -83,6 +83,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     scenario::ScenarioRunner runner(engine, out);
     runner.set_narrate(demo);
+    if (demo) Log::set_echo(false);  // the narration prints the game's lines itself
     if (demo) out << "Barktown demo (" << script_path.string() << ")\n";
     scenario::RunResult result = runner.run(std::get<scenario::Script>(script));
     return result.exit_code();

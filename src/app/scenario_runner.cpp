@@ -93,7 +93,14 @@ RunResult ScenarioRunner::run(const Script& script) {
     if (auto* analytics = engine_.service<AnalyticsService>()) events_at_start_ = analytics->events().size();
     for (const Command& cmd : script.commands) {
         if (narrate_) out_ << "> " << cmd.text << "\n" << std::flush;
+        std::size_t log_before = Log::captured().size();
         Outcome o = execute(cmd.action);
+        if (narrate_) {
+            // What the game said while the command ran, then the verdict of an expectation.
+            const auto& lines = Log::captured();
+            for (std::size_t i = log_before; i < lines.size(); ++i) out_ << "    " << lines[i] << "\n";
+            if (o.kind == Outcome::Kind::Passed) out_ << "    ok\n";
+        }
         switch (o.kind) {
             case Outcome::Kind::Done: break;
             case Outcome::Kind::Passed: ++result.passed; break;
