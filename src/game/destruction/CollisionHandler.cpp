@@ -1,0 +1,69 @@
+#include "game/destruction/CollisionHandler.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/store/settings_store.h"
+#include "engine/tween/tween_manager.h"
+#include "game/destruction/Gameplay_Script_Handler.h"
+#include "game/destruction/Level_Model_Destruction.h"
+#include "game/destruction/ObjectType.h"
+#include "game/destruction/SloganTables.h"
+
+BT_REFLECT(CollisionHandler) {
+    t.readonly("levelCoins", &CollisionHandler::levelCoins)
+        .readonly("totalCoins", &CollisionHandler::totalCoins)
+        .field("Coin_Anim", &CollisionHandler::Coin_Anim)
+        .field("Coin_Panel", &CollisionHandler::Coin_Panel)
+        .field("Damage", &CollisionHandler::Damage);
+}
+
+void CollisionHandler::on_enable() {
+    levelCoins = 0;
+    totalCoins = bt::Engine::get().store().get_int("Coins", 500);
+}
+
+void CollisionHandler::on_trigger_enter(bt::Collider& other) {
+    ObjectType* hit = other.game_object().get_component<ObjectType>();
+    if (!hit || hit->isTriggered) return;
+    hit->isTriggered = true;
+    if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->ExecuteTask(hit->task_Type);
+
+    bt::SettingsStore& store = bt::Engine::get().store();
+    if (first_slogan_table_lists(store.get_int("Selected_level_mode2", 1), hit->task_Type) &&
+        Gameplay_Script_Handler::gsh)
+        Gameplay_Script_Handler::gsh->Show_Slogn();
+    if (second_slogan_table_lists(store.get_int("Selected_level_mode3", 1), hit->task_Type) &&
+        Gameplay_Script_Handler::gsh)
+        Gameplay_Script_Handler::gsh->Show_Slogn();
+
+    if (hit->Reward >= 1) pay(*hit, other);
+}
+
+void CollisionHandler::pay(ObjectType& hit, bt::Collider& collider) {
+    levelCoins += hit.Reward;
+    totalCoins += hit.Reward;
+    bt::Engine& engine = bt::Engine::get();
+    if (Coin_Anim) engine.instantiate(*Coin_Anim, Coin_Panel.get()).set_active(true);
+    if (Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get()) {
+        if (gsh->Total_Coins) gsh->Total_Coins->text = std::to_string(totalCoins);
+        if (gsh->Level_Coins) gsh->Level_Coins->text = std::to_string(levelCoins);
+    }
+    bt::GameObject& object = hit.game_object();
+    if (auto* sound = object.get_component<bt::AudioSource>()) sound->play();
+    collider.set_enabled(false);
+
+    // The object's look goes half a second later, in real time so it also breaks behind a pause.
+    if (object.child_count() == 0) return;
+    auto* tweens = engine.service<bt::TweenManager>();
+    if (!tweens) {
+        if (!warned_no_tweens_) bt::log("CollisionHandler: no tween service; hit objects keep their look");
+        warned_no_tweens_ = true;
+        return;
+    }
+    bt::Ref<bt::GameObject> look(object.child(0));
+    tweens->delayed_call(0.5f, [look] {
+        if (look) look->set_active(false);
+    }).set_target(bt::Ref<bt::Object>(&object));
+}

@@ -1,0 +1,32 @@
+// CollisionHandler: the dog's hit handler. The dog's first contact with a fresh destructible
+// object counts it for its task, pays its coins onto the HUD, flashes the level's slogans and
+// breaks the object.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/physics_listener.h"
+
+class ObjectType;
+
+class CollisionHandler : public bt::Component, public bt::PhysicsListener {
+    BT_COMPONENT(CollisionHandler, bt::Component)
+public:
+    int32_t levelCoins = 0;                // coins earned in this level (read-only to scripts)
+    int32_t totalCoins = 0;                // running total shown during the level (read-only)
+    bt::Ref<bt::GameObject> Coin_Anim;     // flying-coin template
+    bt::Ref<bt::GameObject> Coin_Panel;    // HUD parent of the coin effects
+    int32_t Damage = 34;                   // damage one contact deals to a breakable prop
+
+    void on_trigger_enter(bt::Collider& other) override;
+
+protected:
+    void on_enable() override;
+
+private:
+    void pay(ObjectType& hit, bt::Collider& collider);
+    bool warned_no_tweens_ = false;
+};
