@@ -1,4 +1,6 @@
-# bt_layer(NAME DIR DEPS...): a static library from every .cpp below DIR.
+# bt_layer(NAME DIR DEPS...): a static library from every .cpp below DIR. Layers link each other
+# whole: classes register themselves for reflection from static initialisers, and a class that
+# only scripts or content name must not be dropped by the linker.
 function(bt_layer name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
@@ -9,5 +11,13 @@ function(bt_layer name dir)
     set(scope INTERFACE)
   endif()
   target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} ${scope} ${ARGN})
+  set(deps "")
+  foreach(dep ${ARGN})
+    if(dep MATCHES "^bt_")
+      list(APPEND deps "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${name} ${scope} ${deps})
 endfunction()

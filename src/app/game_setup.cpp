@@ -7,11 +7,13 @@
 #include "engine/render/render_settings.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_service.h"
+#include "game/core/GameSounds.h"
+#include "scenes/menu_scene.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace bt {
 
-void install_game(Engine& engine, const GameSetup& setup, const GameContent& /*content*/) {
+void install_game(Engine& engine, const GameSetup& setup, const GameContent& content) {
     // Services run their frame hooks in this order.
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
@@ -23,6 +25,10 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& /*c
     engine.add_service<RenderSettings>();
     if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();
     else engine.add_service<AnalyticsService>(setup.data_dir);
+
+    // The clips are made once and shared by every visit to the menu.
+    static const GameSounds sounds = GameSounds::make();
+    register_menu_scene(engine, content, sounds);
 }
 
 std::filesystem::path demo_script_path() { return std::filesystem::path(BT_CONTENT_DIR) / "demo.scn"; }

@@ -156,6 +156,12 @@ bt::GameObject* Gameplay_Script_Handler::level_entry(int32_t levelNumber) const 
     return totalLevels_mode2[static_cast<std::size_t>(levelNumber)].get();
 }
 
+bt::GameObject* Gameplay_Script_Handler::played_level(int32_t levelNumber) const {
+    bt::GameObject* entry = level_entry(levelNumber);
+    if (!entry) return nullptr;
+    return Level_Model_Destruction::instance ? &Level_Model_Destruction::instance->game_object() : entry;
+}
+
 void Gameplay_Script_Handler::loadNextLevel_mode2(int32_t levelNumber) {
     bt::GameObject* entry = level_entry(levelNumber);
     if (!entry) return;
@@ -242,8 +248,8 @@ void Gameplay_Script_Handler::showAllControls() { show(gp_3, true); }
 
 void Gameplay_Script_Handler::enableLevelCompleteTrigger() {
     if (!GameConstants::Mode2) return;
-    bt::GameObject* entry = level_entry(selectedLevel_Prefs_mode2);
-    if (entry && entry->child_count() > 0) entry->child(entry->child_count() - 1)->set_active(true);
+    bt::GameObject* level = played_level(selectedLevel_Prefs_mode2);
+    if (level && level->child_count() > 0) level->child(level->child_count() - 1)->set_active(true);
 }
 
 // --------------------------------------------------------------- sky and fade

@@ -131,6 +131,9 @@ private:
     bt::Routine disable_game_play_buttons_on_start(float disable_time);
     bt::Routine fade_routine(float animSpeed);
     bt::GameObject* level_entry(int32_t levelNumber) const;  // null (logged) without an entry
+    // The level whose objects a step acts on: the played copy once it exists (the table
+    // entries are hidden templates, so acting on them would change nothing the player sees).
+    bt::GameObject* played_level(int32_t levelNumber) const;
     // HUD
     void flash(const bt::Ref<bt::GameObject>& panel, const bt::Ref<bt::Image>& image);
     bt::Routine sec_obj();

@@ -224,7 +224,7 @@ void Gameplay_Script_Handler::level_fail_dailoug(float /*time_delay*/) {
         stop_music_for_jingle(false);
         vibrate();
         show(level_fail, true);
-        if (bt::GameObject* entry = level_entry(selectedLevel_Prefs_mode2)) entry->set_active(false);
+        if (bt::GameObject* level = played_level(selectedLevel_Prefs_mode2)) level->set_active(false);
         listener(false);
         if (SoundManager_Script::_instance) SoundManager_Script::_instance->Stop_levelFail_Or_CompleteSound();
         start_routine(delayedTimeScaler_CompleteFail());

@@ -52,9 +52,12 @@ TEST_F(LevelStart, OkClosesWithTwoClicksShowsControlsLaterAndPlacesTheDog) {
     EXPECT_FALSE(shown("/gp_1"));
     run_seconds(0.2);
     EXPECT_TRUE(shown("/gp_1") && shown("/gp_2") && shown("/gp_3"));
-    EXPECT_FALSE(find("/Levels/Level4/Finish").active_self());
+    bt::GameObject& played = Level_Model_Destruction::instance->game_object();
+    bt::GameObject& finish = *played.child(played.child_count() - 1);
+    EXPECT_FALSE(finish.active_self());
     gsh().enableLevelCompleteTrigger();
-    EXPECT_TRUE(find("/Levels/Level4/Finish").active_self()) << "the last child of table entry 4";
+    EXPECT_TRUE(finish.active_in_hierarchy()) << "the last child of the played copy of entry 4";
+    EXPECT_FALSE(find("/Levels/Level4/Finish").active_self()) << "the template stays as it was";
 }
 
 // Values a player may have put in the store: no level, no crash, a clear line.

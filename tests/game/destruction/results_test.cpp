@@ -154,9 +154,11 @@ TEST_F(Results, FailureOnceThenNothing) {
     play(6);
     wallet().setTotalCoins(250);
     ads.calls.clear();
+    bt::Ref<bt::GameObject> played(&Level_Model_Destruction::instance->game_object());
     gsh().level_fail_test = true;
     engine.step(kFrame);
     EXPECT_TRUE(shown("/Fail"));
+    EXPECT_FALSE(played->active_self()) << "the failed level is hidden";
     EXPECT_EQ(gsh().Coins_Failed_text->text, "250");
     EXPECT_EQ(gsh().coinstemp1, 250);
     gsh().level_fail_dailoug(0);

@@ -1,0 +1,278 @@
+#include "scenes/menu_scene.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "game/ads/ConsentScript.h"
+#include "game/effects/TransitionTween.h"
+#include "game/effects/TweenManager.h"
+#include "game/menu/Dog_Selection.h"
+#include "game/menu/Menus_Script_Handler.h"
+#include "game/menu/MyStoreHandler.h"
+#include "game/menu/NotEnough.h"
+#include "scenes/builder/dog_textures.h"
+#include "scenes/builder/ui_builder.h"
+#include "scenes/prefabs/sound_manager_prefab.h"
+
+using bt::build::Ui;
+
+namespace {
+
+constexpr glm::vec2 kButton{260.0f, 80.0f};
+constexpr glm::vec2 kSmallButton{160.0f, 60.0f};
+constexpr float kStandSpacing = 4.0f;  // metres between the dogs' stands
+
+Ui labelled_button(Ui parent, std::string name, std::string label, glm::vec2 anchor, glm::vec2 size,
+                   bt::Component& target, std::string_view op, const bt::Value& arg = {}) {
+    Ui b = parent.child(std::move(name)).at(anchor, {0, 0}, size).button(target, op, arg);
+    b.child("Label").fill().text(std::move(label), 28);
+    return b;
+}
+
+std::string price_text(int price) { return price > 0 ? "Price: " + std::to_string(price) + " gold" : "Free"; }
+
+struct MenuBuilder {
+    bt::Scene& scene;
+    const bt::GameContent& content;
+    Menus_Script_Handler& menu;
+
+    void main_menu(Ui canvas) {
+        Ui screen = canvas.child("Main Menu").fill();
+        menu.main_menu_screen = &screen.object();
+        screen.child("Title").at({0.5f, 0.8f}, {0, 0}, {800, 120}).text("Barktown", 72);
+        labelled_button(screen, "Play", "Play", {0.5f, 0.45f}, {320, 110}, menu, "playButton");
+        labelled_button(screen, "Rate Us", "Rate", {0.2f, 0.12f}, kSmallButton, menu, "rateUSButton");
+        labelled_button(screen, "More Apps", "More games", {0.35f, 0.12f}, kSmallButton, menu, "moreAppsButton");
+        labelled_button(screen, "Privacy", "Privacy", {0.5f, 0.12f}, kSmallButton, menu, "privacyButton_Click");
+        labelled_button(screen, "Social", "Follow us", {0.65f, 0.12f}, kSmallButton, menu, "Facebook");
+        labelled_button(screen, "Cross Promo", "New game!", {0.9f, 0.85f}, kSmallButton, menu, "tamsel_cp");
+    }
+
+    void mode_selection(Ui canvas) {
+        Ui screen = canvas.child("Mode Selection").fill().active(false);
+        menu.Mode_Selections = &screen.object();
+        screen.child("Title").at({0.5f, 0.85f}, {0, 0}, {800, 100}).text("Choose a mode", 48);
+        // Modes 1 and 3 play in the quest scene, which this build does not have yet.
+        labelled_button(screen, "Mode 1", "Quest chain", {0.25f, 0.5f}, {300, 200}, menu, "Select_Mode1")
+            .interactable(false);
+        labelled_button(screen, "Mode 2", "Destruction", {0.5f, 0.5f}, {300, 200}, menu, "Select_Mode2");
+        labelled_button(screen, "Mode 3", "Quest levels", {0.75f, 0.5f}, {300, 200}, menu, "selected_Mode3")
+            .interactable(false);
+        labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backbutton_Modeselection");
+    }
+
+    void level_list(Ui canvas) {
+        Ui screen = canvas.child("Level Selection").fill().active(false);
+        menu.level_selection = &screen.object();
+        screen.child("Title").at({0.5f, 0.88f}, {0, 0}, {800, 100}).text("Destruction levels", 48);
+        Ui levels = screen.child("Levels").at({0.5f, 0.5f}, {0, -20}, {1000, 420});
+        menu.levelParent_Mode1 = &levels.object();
+        for (int n = 1; n <= Menus_Script_Handler::kMaxLevel; ++n) {
+            const int col = (n - 1) % 5, row = (n - 1) / 5;
+            Ui button = levels.child("Level " + std::to_string(n))
+                            .at({0.1f + 0.2f * static_cast<float>(col), row == 0 ? 0.75f : 0.25f}, {0, 0}, {160, 160})
+                            .button(menu, "PlayLevel", n)
+                            .interactable(false);
+            // The lock is the first child: while it shows, the level is locked.
+            button.child("Lock").at({0.5f, 0.5f}, {0, 0}, {80, 80}).image("lock");
+            button.child("Number").at({0.5f, 0.15f}, {0, 0}, {150, 40}).text(std::to_string(n), 32);
+            auto& pulse = button.add<TweenManager>();
+            pulse.isPosition = false;
+            pulse.isScale = true;
+            pulse.isScaleLoop = true;
+            pulse.startScale = 1.15f;
+            pulse.endScale = 1.0f;
+            pulse.duration = 0.6f;
+            pulse.set_enabled(false);
+        }
+        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.85f, 0.1f}, {240, 70}, menu,
+                                   "showRewardedAd");
+        menu.rewardedAdsButton = &video.object();
+        labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_levelselection");
+    }
+
+    Ui dog_panel(Ui canvas) {
+        Ui panel = canvas.child("Dog Selection").fill().active(false);
+        menu.Dog_Selection_Panel = &panel.object();
+        return panel;
+    }
+
+    // The panel's UI and the stands in the world; `dogs` is the panel's component.
+    void dog_selection(Ui panel, Dog_Selection& dogs, bt::GameObject& camera) {
+        dogs.cameraObject = &camera;
+        Ui gold = panel.child("Gold").at({0.88f, 0.92f}, {0, 0}, {240, 60}).image("gold");
+        gold.child("Amount").fill().text("0", 32, bt::TextAlignment::MiddleRight);
+        dogs.GoldCoinstext = gold.object().child(0)->get_component<bt::Text>();
+
+        Ui cards = panel.child("Cards").at({0.18f, 0.5f}, {0, 0}, {320, 380});
+        Ui badges = panel.child("Badges").at({0.5f, 0.8f}, {0, 0}, {500, 60});
+        auto stands_root = &scene.create_object("Dog Stands");
+        const auto coats = bt::build::make_dog_textures(content);
+        const bt::MeshPtr stand_mesh = bt::Mesh::cylinder(1.2f, 0.3f);
+        const bt::MeshPtr dog_mesh = bt::Mesh::capsule(0.4f, 1.4f);
+        const bt::MeshPtr lock_mesh = bt::Mesh::box({0.5f, 0.6f, 0.2f});
+        auto stand_material = std::make_shared<bt::Material>("Stand");
+        stand_material->color = {0.55f, 0.55f, 0.6f, 1.0f};
+        auto lock_material = std::make_shared<bt::Material>("Lock");
+        lock_material->color = {0.95f, 0.75f, 0.2f, 1.0f};
+
+        for (std::size_t i = 0; i < content.dogs.size(); ++i) {
+            const bt::DogContent& dog = content.dogs[i];
+            Ui card = cards.child("Card " + dog.name).fill().image("card").active(false);
+            const std::pair<const char*, std::string> lines[] = {
+                {"Name", dog.name},
+                {"Speed", "Speed " + std::to_string(dog.speed)},
+                {"Health", "Health " + std::to_string(dog.health)},
+                {"Power", "Power " + std::to_string(dog.power)},
+                {"Price", price_text(dog.price)},
+            };
+            float y = 0.85f;
+            for (const auto& [name, value] : lines) {
+                card.child(name).at({0.5f, y}, {0, 0}, {300, 50}).text(value, name == std::string("Name") ? 40 : 28);
+                y -= 0.17f;
+            }
+            dogs.characters_stats.emplace_back(&card.object());
+            Ui badge = badges.child("Badge " + dog.name).fill().text(dog.badge, 28).active(false);
+            dogs.Badges_required.emplace_back(&badge.object());
+            dogs.Coins_Required.push_back(dog.price);
+
+            // The stand, the dog on it, its lock above, and where the camera stands to look at it.
+            bt::GameObject& stand = stands_root->create_child("Stand " + dog.name);
+            stand.transform().set_position({kStandSpacing * static_cast<float>(i), 0, 0});
+            stand.add_component<bt::MeshRenderer>().mesh = stand_mesh;
+            stand.get_component<bt::MeshRenderer>()->material = stand_material;
+            bt::GameObject& model = stand.create_child("Dog " + dog.name);
+            model.transform().set_local_position({0, 0.85f, 0});
+            auto& body = model.add_component<bt::MeshRenderer>();
+            body.mesh = dog_mesh;
+            body.material = std::make_shared<bt::Material>("Dog " + dog.name);
+            body.material->set_main_texture(coats[i]);
+            dogs.characters.emplace_back(&model);
+            bt::GameObject& lock = stand.create_child("Lock");
+            lock.transform().set_local_position({0, 2.1f, 0});
+            auto& lock_body = lock.add_component<bt::MeshRenderer>();
+            lock_body.mesh = lock_mesh;
+            lock_body.material = lock_material;
+            dogs.locks.emplace_back(&lock);
+            bt::GameObject& point = stand.create_child("Camera Point");
+            point.transform().set_local_position({0, 1.6f, -5.0f});
+            point.transform().look_at(stand.transform().position() + glm::vec3(0, 0.8f, 0));
+            dogs.CameraTransform.push_back(TransitionTween{bt::Ref<bt::GameObject>(&point), 1.0f});
+        }
+        if (!dogs.CameraTransform.empty()) {
+            const bt::Transform& first = dogs.CameraTransform.front().endingTransform->transform();
+            camera.transform().set_position_and_rotation(first.position(), first.rotation());
+        }
+
+        Ui next = labelled_button(panel, "Next", ">", {0.93f, 0.5f}, {100, 100}, dogs, "next");
+        next.button(dogs, "Next");
+        dogs.next_btn = &next.object();
+        Ui previous = labelled_button(panel, "Previous", "<", {0.45f, 0.5f}, {100, 100}, dogs, "previous");
+        previous.button(dogs, "Previous");
+        dogs.previous_btn = &previous.object();
+        // Stores the dog, then the menu loads the game scene.
+        Ui select = labelled_button(panel, "Select", "Select", {0.7f, 0.12f}, kButton, dogs, "select_button");
+        select.button(menu, "Select_Dog");
+        dogs.select_btn = &select.object();
+        Ui video = labelled_button(panel, "Video", "Watch to unlock", {0.88f, 0.12f}, kButton, dogs, "show_rewarded");
+        dogs.video_btn = &video.object();
+        Ui price = panel.child("Price").at({0.55f, 0.12f}, {0, 0}, {300, 120});
+        price.child("Caption").at({0.5f, 0.85f}, {0, 0}, {300, 40}).text("Unlock with gold", 24);
+        labelled_button(price, "Buy", "Buy", {0.5f, 0.3f}, {200, 70}, dogs, "Buy");
+        dogs.Dog_Price = &price.object();
+        labelled_button(panel, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_Dogselection");
+
+        // A child of the panel, so closing the panel ends its countdown too.
+        Ui notice = panel.child("Not Enough Coins").at({0.5f, 0.5f}, {0, 0}, {520, 140}).image("notice").active(false);
+        notice.child("Label").fill().text("Not enough gold for this dog", 32);
+        notice.add<NotEnough>();
+        dogs.NotEnoughCoins = &notice.object();
+    }
+
+    void exit_dialog(Ui canvas) {
+        Ui dialog = canvas.child("Exit Dialog").at({0.5f, 0.5f}, {0, 0}, {600, 320}).image("dialog").active(false);
+        menu.Exit_screen = &dialog.object();
+        dialog.child("Question").at({0.5f, 0.7f}, {0, 0}, {560, 80}).text("Leave Barktown?", 40);
+        labelled_button(dialog, "Yes", "Yes", {0.3f, 0.25f}, {200, 80}, menu, "ExitYes");
+        labelled_button(dialog, "No", "No", {0.7f, 0.25f}, {200, 80}, menu, "ExitNo");
+    }
+
+    void loading_overlay(Ui canvas) {
+        // Last on the canvas: drawn over every screen.
+        Ui overlay = canvas.child("Loading").fill().image("loading", {0.05f, 0.05f, 0.08f, 1.0f}).active(false);
+        overlay.child("Label").at({0.5f, 0.2f}, {0, 0}, {600, 80}).text("Loading...", 40);
+        menu.loadingScreenObject = &overlay.object();
+    }
+
+    void world(bt::GameObject& camera_object) {
+        auto& camera = camera_object.add_component<bt::Camera>();
+        camera_object.set_tag(bt::Camera::kMainCameraTag);
+        camera.field_of_view = 50.0f;
+        menu._cam = &camera;
+
+        bt::GameObject& sun = scene.create_object("Sun");
+        auto& sunlight = sun.add_component<bt::Light>();
+        sunlight.light_type = bt::LightType::Directional;
+        sun.transform().set_euler_angles({50, -30, 0});
+        for (std::size_t i = 0; i < content.dogs.size(); i += 3) {
+            bt::GameObject& lamp = scene.create_object("Point Light " + std::to_string(menu.point_lights.size()));
+            lamp.transform().set_position({kStandSpacing * static_cast<float>(i), 3.5f, -1.5f});
+            auto& light = lamp.add_component<bt::Light>();
+            light.light_type = bt::LightType::Point;
+            light.color = {1.0f, 0.9f, 0.75f, 1.0f};
+            light.range = 8.0f;
+            menu.point_lights.emplace_back(&lamp);
+        }
+
+        auto sky = std::make_shared<bt::Material>("Menu Sky", bt::Shading::Sky);
+        sky->color = {0.45f, 0.65f, 0.95f, 1.0f};
+        sky->set_float("_Rotation", 0.0f);
+        if (bt::RenderSettings* settings = bt::RenderSettings::current()) settings->skybox = sky;
+    }
+};
+
+void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSounds& sounds) {
+    build_sound_manager(scene, sounds);
+
+    bt::GameObject& wallet_object = scene.create_object("MyStoreHandler");
+    auto& wallet = wallet_object.add_component<MyStoreHandler>();
+    wallet.totalRewardsPerLevel.assign(content.wallet.totalRewardsPerLevel.begin(), content.wallet.totalRewardsPerLevel.end());
+    wallet.costOfProduct.assign(content.wallet.costOfProduct.begin(), content.wallet.costOfProduct.end());
+    wallet.inMyStoreRewardedAds = content.wallet.inMyStoreRewardedAds;
+    wallet.videoReward = content.wallet.videoReward;
+
+    scene.create_object("ConsentScript").add_component<ConsentScript>();
+
+    auto& menu = scene.create_object("Menus_Script_Handler").add_component<Menus_Script_Handler>();
+    menu.rateUs_url = content.links.rate_page;
+    menu.moreApps_url = content.links.developer_page;
+    menu.privacy_url = content.links.privacy_page;
+    menu.facebook_url = content.links.social_page;
+    menu.crossPromo_url = content.links.cross_promo_page;
+
+    bt::GameObject& camera = scene.create_object("Menu Camera");
+    MenuBuilder b{scene, content, menu};
+    b.world(camera);
+
+    Ui canvas = Ui::canvas(scene, "Canvas");
+    b.main_menu(canvas);
+    b.mode_selection(canvas);
+    b.level_list(canvas);
+    Ui panel = b.dog_panel(canvas);
+    b.dog_selection(panel, panel.add<Dog_Selection>(), camera);
+    b.exit_dialog(canvas);
+    b.loading_overlay(canvas);
+}
+
+}  // namespace
+
+void register_menu_scene(bt::Engine& engine, const bt::GameContent& content, const GameSounds& sounds) {
+    engine.register_scene(0, "Menu", [&content, &sounds](bt::Scene& scene) { build_menu(scene, content, sounds); });
+}
