@@ -8,6 +8,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_service.h"
 #include "game/core/GameSounds.h"
+#include "scenes/destruction_scene.h"
 #include "scenes/menu_scene.h"
 #include "sdk/analytics/analytics_service.h"
 
@@ -29,6 +30,7 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& con
     // The clips are made once and shared by every visit to the menu.
     static const GameSounds sounds = GameSounds::make();
     register_menu_scene(engine, content, sounds);
+    bt::register_destruction_scene(engine, content);
 }
 
 std::filesystem::path demo_script_path() { return std::filesystem::path(BT_CONTENT_DIR) / "demo.scn"; }

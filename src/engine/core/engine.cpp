@@ -21,12 +21,16 @@ Engine::Engine() : survivors_(std::make_unique<Scene>(-1, "DontDestroyOnLoad")) 
 }
 
 Engine::~Engine() {
-    // Tear down without callbacks: routines first (their frames point at components).
-    routines_.clear();
+    // Shutting down unloads like a scene load does: on_disable and on_destroy run while every
+    // object and service still exists, so components leave the services cleanly.
     invokes_.clear();
     destroys_.clear();
-    live_.clear();
+    pending_load_ = -1;
+    if (active_) teardown_scene(*active_);
     active_.reset();
+    teardown_scene(*survivors_);
+    routines_.clear();
+    live_.clear();
     survivors_.reset();
     services_by_type_.clear();
     services_.clear();
@@ -321,14 +325,18 @@ void Engine::load_scene_now(int build_index) {
     if (pending_load_ >= 0) build_pending_scene();
 }
 
-void Engine::unload_scene(std::unique_ptr<Scene> scene) {
-    if (!scene) return;
-    for (auto& s : services_) s->scene_unloading(*scene);
+void Engine::teardown_scene(Scene& scene) {
+    for (auto& s : services_) s->scene_unloading(scene);
     std::vector<GameObject*> roots;
-    for (auto& r : scene->roots_) roots.push_back(r.get());
+    for (auto& r : scene.roots_) roots.push_back(r.get());
     for (GameObject* r : roots)
         if (!r->destroying_) teardown(*r);
     compact_live();
+}
+
+void Engine::unload_scene(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    teardown_scene(*scene);
     scene.reset();
 }
 

@@ -55,7 +55,7 @@ public:
     void load_scene_now(int build_index);    // outside a frame only (start-up, scripts, tests)
     bool scene_load_pending() const { return pending_load_ >= 0; }
     Scene* active_scene() { return active_.get(); }
-    Scene& survivors() { return *survivors_; }
+    Scene& survivors() { return *survivors_; }  // the objects kept across scene loads
     void dont_destroy_on_load(GameObject& object);
     GameObject& create_object(std::string name);  // a root of the active scene
 
@@ -122,6 +122,7 @@ private:
     void destroy_now(GameObject& object);
     void destroy_component_now(Component& c);
     void teardown(GameObject& object);
+    void teardown_scene(Scene& scene);
     void unload_scene(std::unique_ptr<Scene> scene);
     void build_pending_scene();
     GameObject& clone_tree(const GameObject& original, GameObject* parent,

@@ -1,5 +1,7 @@
 #include "game/destruction/ListCreator.h"
 
+#include "engine/ui/rect_transform.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/destruction/EventManager.h"
@@ -36,8 +38,11 @@ void ListCreator::ShowObjectives(const std::vector<Task_Model*>& objectives) {
         Task_Model* task = objectives[static_cast<std::size_t>(i)];
         if (!task) continue;
         bt::GameObject& row = bt::Engine::get().instantiate(*item, SpawnPoint.get());
-        row.transform().set_local_position(glm::vec3(0.0f, -kRowHeight * static_cast<float>(i), z));
+        const glm::vec3 place(0.0f, -kRowHeight * static_cast<float>(i), z);
+        row.transform().set_local_position(place);
         row.transform().set_local_rotation(spawn.rotation());
+        // A UI row is laid out by its rect, so the place goes there too.
+        if (auto* rect = row.get_component<bt::RectTransform>()) rect->anchored_position3 = place;
         row.set_active(true);
         Objective* objective = row.get_component_in_children<Objective>(true);
         if (!objective) {

@@ -193,6 +193,7 @@ private:
         list.SpawnPoint = bt::Ref<bt::GameObject>(&rows);
         list.content = bt::Ref<bt::RectTransform>(&rows.add_component<bt::RectTransform>());
         bt::GameObject& item = s.create_object("RowTemplate");
+        item.add_component<bt::RectTransform>();
         item.set_active(false);
         auto& objective = item.add_component<Objective>();
         objective.objectiveText = bt::Ref<bt::Text>(&text(item, "Text"));

@@ -1,0 +1,60 @@
+// The destruction scene's dog: the shared dog prefab with the hit handler and the chosen coat
+// added, hidden with its chase camera until the level spawns it; the on-screen jump and attack
+// buttons drive its controller. An overview camera shows the town until then.
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "game/destruction/CollisionHandler.h"
+#include "game/destruction/Gameplay_Script_Handler.h"
+#include "game/menu/Dog_material_set.h"
+#include "scenes/builder/dog_textures.h"
+#include "scenes/destruction/destruction_parts.h"
+#include "scenes/prefabs/dog_prefab.h"
+#include "sdk/animal/animal_controller.h"
+
+namespace bt::build::destruction {
+
+namespace {
+void wire(GameObject* button_object, Component& target, std::string_view operation) {
+    if (!button_object) return;
+    Button* b = button_object->get_component<Button>();
+    if (!b) b = &button_object->add_component<Button>();
+    b->add_handler(target, operation);
+}
+}  // namespace
+
+void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Handler& gsh,
+               const CoinEffect& coins) {
+    // Seen from above the south road while the loading overlay and the objective are up.
+    GameObject& overview = scene.create_object("Town_Camera");
+    overview.transform().set_position({0, 18, -40});
+    overview.transform().look_at({0, kGroundTop, 0});
+    auto& overview_camera = overview.add_component<Camera>();
+    overview_camera.depth = -1;
+
+    MaterialPtr coat = make_dog_material();
+    GameObject& dog = ::build_dog(scene, coat);
+    dog.transform().set_position({0, kGroundTop, -22});
+    auto& hits = dog.add_component<CollisionHandler>();
+    hits.Coin_Anim = Ref<GameObject>(coins.coin_anim);
+    hits.Coin_Panel = Ref<GameObject>(coins.coin_panel);
+    auto& coat_set = dog.add_component<Dog_material_set>();
+    coat_set.Dog_mat = coat;
+    coat_set.Dog_textures = make_dog_textures(content);
+
+    GameObject& rig = build_dog_camera(scene, dog);
+    auto* camera = rig.get_component<Camera>();
+    camera->far_clip_plane = 250;  // a finished cutscene opens it to 350
+
+    if (auto* controller = dog.get_component<AnimalController>(); controller && gsh.gp_2) {
+        wire(gsh.gp_2->find_child("Jump"), *controller, "jump");
+        wire(gsh.gp_2->find_child("Attack"), *controller, "attack");
+    }
+
+    gsh.TP_Dog_control = Ref<GameObject>(&dog);
+    gsh.Dog_cam = Ref<GameObject>(&rig);
+    gsh.DogCameraObj = Ref<Camera>(camera);
+    dog.set_active(false);
+    rig.set_active(false);
+}
+
+}  // namespace bt::build::destruction

@@ -1,0 +1,141 @@
+// The destruction scene's dialogs and panels: the objective and secondary objective dialogs,
+// pause, level complete with its rating prompt, level failed, the cutscene's skip button, the
+// loading overlay and the fade to black.
+#include <glm/vec4.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
+#include "game/destruction/Gameplay_Script_Handler.h"
+#include "scenes/destruction/destruction_parts.h"
+
+namespace bt::build::destruction {
+
+namespace {
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kButton{220, 72};
+
+// A full-screen dimmed panel with a window in the middle; returns the window.
+Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out) {
+    Ui panel = parent.child(std::move(name));
+    panel.fill().image("dim", kDim);
+    Ui w = panel.child("Window");
+    w.at(kCentre, {0, 0}, size).image("window", glm::vec4(1.0f));
+    if (panel_out) *panel_out = panel;
+    return w;
+}
+
+template <typename T>
+Ref<T> ref_of(const Ui& ui) {
+    return Ref<T>(ui.object().get_component<T>());
+}
+}  // namespace
+
+void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
+    Ui dialogs = Ui::canvas(scene, "Dialogs", {1280.0f, 720.0f}, 5);
+
+    // Objective: the controller writes the level's text on the first child of the first child.
+    Ui objective(dialogs.object());
+    Ui objective_window = window(dialogs, "objective_dailoug", {720, 400}, &objective);
+    label(objective_window, "Objective_Text", "", kCentre, {0, 40}, {640, 220}, 32);
+    labelled_button(objective_window, "Ok_Button", "OK", {0.5f, 0}, {0, 70}, kButton, gsh, "Ok_dailoug_pressed");
+    gsh.objective_dailoug = Ref<GameObject>(&objective.object());
+    objective.active(false);
+
+    // Secondary objective: its text on its first child; it also closes by itself.
+    Ui secondary = dialogs.child("secObjective_dailoug");
+    secondary.at({0.5f, 0.8f}, {0, 0}, {640, 150}).image("window", glm::vec4(1.0f));
+    label(secondary, "Text", "", kCentre, {0, 20}, {600, 90}, 28);
+    labelled_button(secondary, "Ok_Button", "OK", {0.5f, 0}, {0, 30}, {140, 50}, gsh, "Ok_dailoug_pressedSec");
+    gsh.secObjective_dailoug = Ref<GameObject>(&secondary.object());
+    secondary.active(false);
+
+    // Pause.
+    Ui pause(dialogs.object());
+    Ui pause_window = window(dialogs, "Pause_Panel", {560, 480}, &pause);
+    label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
+    gsh.Coin_Paused_text = ref_of<Text>(label(pause_window, "Coin_Paused_text", "0", {0.5f, 1}, {0, -120}, {300, 50}));
+    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, 10}, kButton, gsh, "resume_game_play");
+    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -80}, kButton, gsh, "restart_game_play");
+    labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -170}, kButton, gsh, "home");
+    gsh.pause_dailoug = Ref<GameObject>(&pause.object());
+    pause.active(false);
+
+    // Level complete, with the coin video, the skip video and the way to the rating prompt.
+    Ui complete(dialogs.object());
+    Ui complete_window = window(dialogs, "Complete_Panel", {760, 560}, &complete);
+    label(complete_window, "Title", "Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 48);
+    gsh.Total_coins_Gp = ref_of<Text>(label(complete_window, "Total_coins_Gp", "0", {0.5f, 1}, {0, -130}, {400, 60}, 40));
+    labelled_button(complete_window, "Next_Button", "Next", kCentre, {0, 20}, kButton, gsh, "next_button_pressed");
+    labelled_button(complete_window, "Restart_Button", "Restart", kCentre, {-240, -80}, kButton, gsh,
+                    "restart_game_play");
+    labelled_button(complete_window, "Home_Button", "Home", kCentre, {240, -80}, kButton, gsh, "home");
+    labelled_button(complete_window, "Coins_Video_Button", "+500 coins", kCentre, {0, -80}, kButton, gsh,
+                    "showRewardedAd");
+    labelled_button(complete_window, "Skip_Video_Button", "Skip level", kCentre, {-240, -180}, kButton, gsh,
+                    "showRewardedAdforSkipLevel");
+    Ui rate_open = complete_window.child("Rate_Button");
+    rate_open.at(kCentre, {240, -180}, kButton).image("button");
+    rate_open.child("Label").fill().text("Rate us", 28);
+    gsh.level_complete = Ref<GameObject>(&complete.object());
+
+    // The rating prompt, opened from the complete panel; "not now" brings the panel back.
+    Ui rate(dialogs.object());
+    Ui rate_window = window(dialogs, "Rate_Panel", {600, 340}, &rate);
+    label(rate_window, "Question", "Enjoying Barktown? Rate us!", {0.5f, 1}, {0, -80}, {540, 100}, 32);
+    labelled_button(rate_window, "Rate_Now_Button", "Rate", kCentre, {-130, -80}, kButton, gsh, "rateUSButton");
+    Ui not_now = labelled_button(rate_window, "Not_Now_Button", "Not now", kCentre, {130, -80}, kButton, gsh,
+                                 "not_now_rate");
+    Ref<GameObject> complete_ref(&complete.object());
+    Ref<GameObject> rate_ref(&rate.object());
+    auto& opener = rate_open.add<Button>();
+    opener.add_listener([complete_ref, rate_ref] {
+        if (complete_ref) complete_ref->set_active(false);
+        if (rate_ref) rate_ref->set_active(true);
+    });
+    not_now.object().get_component<Button>()->add_listener([rate_ref] {
+        if (rate_ref) rate_ref->set_active(false);
+    });
+    complete.active(false);
+    rate.active(false);
+
+    // Level failed.
+    Ui fail(dialogs.object());
+    Ui fail_window = window(dialogs, "Fail_Panel", {640, 480}, &fail);
+    label(fail_window, "Title", "Level Failed", {0.5f, 1}, {0, -50}, {500, 64}, 48);
+    gsh.Coins_Failed_text = ref_of<Text>(label(fail_window, "Coins_Failed_text", "0", {0.5f, 1}, {0, -120}, {300, 50}));
+    labelled_button(fail_window, "Restart_Button", "Restart", kCentre, {0, 10}, kButton, gsh, "restart_game_play");
+    labelled_button(fail_window, "Home_Button", "Home", kCentre, {0, -80}, kButton, gsh, "home");
+    labelled_button(fail_window, "Skip_Video_Button", "Skip level", kCentre, {0, -170}, kButton, gsh,
+                    "showRewardedAdforSkipLevel");
+    gsh.level_fail = Ref<GameObject>(&fail.object());
+    fail.active(false);
+
+    // The cutscene's skip button, on its own canvas above the dialogs.
+    Ui skip = Ui::canvas(scene, "Skip_canvas", {1280.0f, 720.0f}, 6);
+    labelled_button(skip, "Skip_Button", "Skip", {1, 0}, {-120, 60}, {180, 64}, gsh, "Skip_button");
+    gsh.Skip_canvas = Ref<GameObject>(&skip.object());
+    skip.active(false);
+
+    // The fade: the animator's "fadeToBlack" flag takes it from clear to black.
+    Ui fade = Ui::canvas(scene, "fadeToBlack", {1280.0f, 720.0f}, 9);
+    fade.image("black", {0, 0, 0, 1});
+    auto& animator = fade.add<Animator>();
+    animator.unscaled_time = true;
+    animator.add_parameter("fadeToBlack", AnimatorParamKind::Bool);
+    animator.add_state("Clear");
+    animator.add_state("Black", 1.0f);
+    animator.add_transition({"Clear", "Black", {{"fadeToBlack", AnimatorCondition::Test::If, 0}}, false});
+    gsh.fadeToBlack = Ref<GameObject>(&fade.object());
+    fade.active(false);
+
+    // The loading overlay, topmost.
+    Ui loading = Ui::canvas(scene, "loadingScreenObject", {1280.0f, 720.0f}, 10);
+    loading.image("loading_background", {0.1f, 0.12f, 0.2f, 1});
+    label(loading, "Title", "Barktown", kCentre, {0, 60}, {800, 120}, 72);
+    label(loading, "Loading_Text", "Loading...", kCentre, {0, -80}, {400, 60}, 32);
+    gsh.loadingScreenObject = Ref<GameObject>(&loading.object());
+    loading.active(false);
+}
+
+}  // namespace bt::build::destruction

@@ -1,0 +1,40 @@
+#include "scenes/destruction_scene.h"
+
+#include <memory>
+
+#include "game/core/GameConstants.h"
+#include "game/core/GameSounds.h"
+#include "game/destruction/Gameplay_Script_Handler.h"
+#include "scenes/destruction/destruction_parts.h"
+
+namespace bt {
+
+namespace {
+void build_destruction(Scene& scene, const GameContent& content, const AudioClipPtr& hit_clip) {
+    using namespace build::destruction;
+    build::WorldKit kit;
+    build_town(scene, kit);
+
+    // The order matters: components wake in the order they were added, and the controller
+    // creates the level (which announces its tasks) as it wakes, so the task list comes first.
+    build::Ui canvas = build_task_list(scene);
+    GameObject& manager = scene.create_object("Gameplay_Manager");
+    auto& gsh = manager.add_component<Gameplay_Script_Handler>();
+
+    CoinEffect coins = build_hud(canvas, scene, gsh);
+    build_panels(scene, gsh);
+    build_skies(scene, gsh);
+    build_player(scene, content, gsh, coins);
+    build_level_table(scene, content, gsh, kit, hit_clip);
+    gsh.rate_page = content.links.rate_page;
+}
+}  // namespace
+
+void register_destruction_scene(Engine& engine, const GameContent& content) {
+    auto shared = std::make_shared<const GameContent>(content);
+    AudioClipPtr hit_clip = GameSounds::make().hit;
+    engine.register_scene(kDestructionSceneIndex, "Destruction",
+                          [shared, hit_clip](Scene& scene) { build_destruction(scene, *shared, hit_clip); });
+}
+
+}  // namespace bt
