@@ -83,6 +83,13 @@ public:
             if (T* t = child->get_component_in_children<T>(include_hidden)) return t;
         return nullptr;
     }
+    // Every T on this object and below it, depth-first (hidden objects too when asked).
+    template <typename T>
+    std::vector<T*> get_components_in_children(bool include_hidden = false) const {
+        std::vector<T*> out;
+        collect_in_children(out, include_hidden);
+        return out;
+    }
     template <typename T>
     T* get_component_in_parent() const {
         for (const GameObject* o = this; o; o = o->parent_)
@@ -93,6 +100,13 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    template <typename T>
+    void collect_in_children(std::vector<T*>& out, bool include_hidden) const {
+        if (!include_hidden && !active_in_hierarchy()) return;
+        for (T* t : get_components<T>()) out.push_back(t);
+        for (const auto& child : children_) child->collect_in_children(out, include_hidden);
+    }
+
     friend class Scene;
     friend class Engine;
 

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/destruction/CollisionHandler.h"
+#include "game/destruction/TaskAutopilot.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/menu/Dog_material_set.h"
 #include "scenes/builder/dog_textures.h"
@@ -37,6 +38,7 @@ void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Hand
     auto& hits = dog.add_component<CollisionHandler>();
     hits.Coin_Anim = Ref<GameObject>(coins.coin_anim);
     hits.Coin_Panel = Ref<GameObject>(coins.coin_panel);
+    dog.add_component<TaskAutopilot>();  // idle until the demo asks it to walk
     auto& coat_set = dog.add_component<Dog_material_set>();
     coat_set.Dog_mat = coat;
     coat_set.Dog_textures = make_dog_textures(content);
