@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/destruction/SloganTables.h"
 #include "scenes/content/content_loader.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,23 @@ TEST(Content, ShippedContentLoadsAndUsesEveryTaskType) {
         for (const auto& t : l.tasks) used.insert(t.type);
     }
     EXPECT_EQ(used.size(), static_cast<std::size_t>(kTaskTypeCount));
+}
+
+// A level's slogans can only flash for props it has: each level holds every type its row of the
+// first slogan table names, and the row of the second table that the game reads (row 1).
+TEST(Content, EveryLevelHasThePropsItsSloganRowsName) {
+    auto loaded = bt::load_content(bt::shipped_content_dir());
+    const auto& c = std::get<bt::GameContent>(loaded);
+    for (const auto& l : c.levels) {
+        std::set<Task_Type> props;
+        for (const auto& p : l.props) props.insert(p.type);
+        for (int t = 0; t < kTaskTypeCount; ++t) {
+            auto type = static_cast<Task_Type>(t);
+            if (first_slogan_table_lists(l.number, type) || second_slogan_table_lists(1, type)) {
+                EXPECT_TRUE(props.count(type)) << "level " << l.number << " lacks " << task_type_name(type);
+            }
+        }
+    }
 }
 
 // Each case edits one field of a copy of the shipped content and names what the error must say.
