@@ -181,10 +181,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 op->call(op->is_static ? nullptr : owner->cast(at.component), arg);
                 return {};
             } else if constexpr (std::is_same_v<A, Press>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 auto* button = at.object->get_component<Button>();
                 if (!button) return error(at.object->name() + " has no Button");
                 std::string why = button->not_clickable_reason();
@@ -197,29 +195,23 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 device->press_back();
                 return {};
             } else if constexpr (std::is_same_v<A, MoveToPoint> || std::is_same_v<A, MoveToTarget>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 glm::vec3 to;
                 if constexpr (std::is_same_v<A, MoveToPoint>) {
                     to = glm::vec3(static_cast<float>(a.point.x), static_cast<float>(a.point.y),
                                    static_cast<float>(a.point.z));
                 } else {
-                    ResolveResult d = resolver_.resolve(a.destination);
-                    if (auto* err = std::get_if<std::string>(&d)) return error(*err);
-                    const Resolved& dest = std::get<Resolved>(d);
-                    if (!dest.object) return error(dest.text + " is not an object or a component");
+                    Resolved dest;
+                    if (std::string why; !resolver_.resolve_object(a.destination, dest, why)) return error(why);
                     to = dest.object->transform().position();
                 }
                 if (auto* physics = engine_.service<PhysicsWorld>()) physics->teleport(*at.object, to);
                 else at.object->transform().set_position(to);
                 return {};
             } else if constexpr (std::is_same_v<A, Tap>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 if (!at.object->active_in_hierarchy()) return error("cannot tap " + at.text + ": it is not active");
                 if (tap_object(*at.object) == 0) return error("cannot tap " + at.text + ": nothing on it takes taps");
                 return {};
@@ -237,19 +229,15 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 }
                 return {};
             } else if constexpr (std::is_same_v<A, ExpectActive>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 bool now = at.object->active_in_hierarchy();
                 return expect(now == a.active, at.text + (a.active ? " active" : " inactive"),
                               now ? "active" : "inactive");
             } else if constexpr (std::is_same_v<A, ExpectText> || std::is_same_v<A, ExpectFill> ||
                                  std::is_same_v<A, ExpectAlpha>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 if constexpr (std::is_same_v<A, ExpectText>) {
                     auto* text = at.object->get_component<Text>();
                     if (!text) return error(at.object->name() + " has no Text");
@@ -268,10 +256,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                                   at.text + " at alpha " + Value(a.alpha).describe(), Value(got).describe());
                 }
             } else if constexpr (std::is_same_v<A, ExpectPlaying>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 auto* source = at.object->get_component<AudioSource>();
                 if (!source) return error(at.object->name() + " has no AudioSource");
                 bool now = source->is_playing();
@@ -303,10 +289,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 return expect(matches(a.value, v, kind), fa.text + " = " + describe_expected(a.value),
                               describe_value(v, kind));
             } else if constexpr (std::is_same_v<A, ExpectCount>) {
-                ResolveResult r = resolver_.resolve(a.target);
-                if (auto* err = std::get_if<std::string>(&r)) return error(*err);
-                const Resolved& at = std::get<Resolved>(r);
-                if (!at.object) return error(at.text + " is not an object or a component");
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
                 std::size_t n = at.object->child_count();
                 return expect(n == a.count, at.text + " with " + std::to_string(a.count) + " children",
                               std::to_string(n));

@@ -169,6 +169,20 @@ ResolveResult TargetResolver::resolve(const Target& target) const {
     return cur;
 }
 
+bool TargetResolver::resolve_object(const Target& target, Resolved& out, std::string& why) const {
+    ResolveResult r = resolve(target);
+    if (auto* err = std::get_if<std::string>(&r)) {
+        why = *err;
+        return false;
+    }
+    out = std::get<Resolved>(r);
+    if (!out.object) {
+        why = out.text + " is not an object or a component";
+        return false;
+    }
+    return true;
+}
+
 FieldResult TargetResolver::field(const FieldRef& ref) const {
     if (auto* s = std::get_if<StaticField>(&ref)) {
         const TypeInfo* type = TypeRegistry::find(s->class_name);

@@ -42,6 +42,8 @@ public:
     explicit TargetResolver(Engine& engine) : engine_(engine) {}
 
     ResolveResult resolve(const Target& target) const;
+    // A target that must stand for an object (a component stands for its own); false with `why`.
+    bool resolve_object(const Target& target, Resolved& out, std::string& why) const;
     FieldResult field(const FieldRef& ref) const;
 
     // The value a literal means for a field of the given type (references: a target or none).

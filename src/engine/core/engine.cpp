@@ -52,36 +52,12 @@ void Engine::step(double real_delta) {
     for (auto& s : services_) s->begin_frame();
 
     while (time_.next_fixed_step()) {
-        const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if (!c) continue;
-            if (!c->started_) {
-                c->started_ = true;
-                c->start();
-                if (!c->is_live()) continue;
-            }
-            c->fixed_update();
-        }
-        compact_live();
+        run_live_pass([](Component& c) { c.fixed_update(); });
         for (auto& s : services_) s->fixed_step(static_cast<float>(Time::kFixedDelta));
         compact_live();
     }
 
-    {
-        const std::size_t n = live_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = live_[i];
-            if (!c) continue;
-            if (!c->started_) {
-                c->started_ = true;
-                c->start();
-                if (!c->is_live()) continue;
-            }
-            c->update();
-        }
-        compact_live();
-    }
+    run_live_pass([](Component& c) { c.update(); });
     for (auto& s : services_) s->update();
 
     routines_.resume_ready();
@@ -99,6 +75,23 @@ void Engine::step(double real_delta) {
 
     run_destroys();
     if (pending_load_ >= 0) build_pending_scene();
+}
+
+template <typename Call>
+void Engine::run_live_pass(Call call) {
+    // Components that become live during the pass wait for the next one.
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c) continue;
+        if (!c->started_) {  // start comes just before the first fixed update or update
+            c->started_ = true;
+            c->start();
+            if (!c->is_live()) continue;
+        }
+        call(*c);
+    }
+    compact_live();
 }
 
 void Engine::run_frames(int count, double real_delta) {

@@ -117,6 +117,8 @@ private:
     void make_unlive(Component& c);
     void propagate(GameObject& object, bool now_active);
     void compact_live();
+    template <typename Call>
+    void run_live_pass(Call call);
     void run_invokes();
     void run_destroys();
     void destroy_now(GameObject& object);
