@@ -5,7 +5,7 @@ ifeq ($(CI),true)
   WERROR := -DBT_WERROR=ON
 endif
 
-.PHONY: run test build setup bench asan clean
+.PHONY: run test build setup bench asan clean screenshots
 
 setup:
 	@bash scripts/setup
@@ -14,8 +14,23 @@ build: setup
 	cmake --preset $(PRESET) $(WERROR) >/dev/null
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# With a display the window opens; without one the headless demo plays.
 run: build
 	./build/$(PRESET)/src/barktown $(ARGS)
+
+# The README's pictures: each script under scripts/screenshots plays the game to a state,
+# which is drawn at 1280x720 into docs/images/<script>.png. Without a display, on an Xvfb.
+SHOT_X := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x720x24")
+screenshots: build
+	@mkdir -p build/$(PRESET)/screenshot-data
+	@for s in scripts/screenshots/*.scn; do \
+	  name=$$(basename $$s .scn); data=build/$(PRESET)/screenshot-data/$$name; \
+	  rm -rf $$data; \
+	  echo "screenshots: docs/images/$$name.png"; \
+	  SDL_AUDIODRIVER=dummy $(SHOT_X) ./build/$(PRESET)/src/barktown --seed 1 --data-dir $$data \
+	    --script $$s --screenshot docs/images/$$name.png >$$data.log 2>&1 \
+	    || { cat $$data.log; exit 1; }; \
+	done
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

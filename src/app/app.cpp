@@ -1,17 +1,23 @@
 #include "app/app.h"
 
+#include <SDL2/SDL.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/game_setup.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
+#include "app/windowed_app.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
+#include "frontend/audio/mixer_audio_backend.h"
 #include "scenes/content/content_loader.h"
 
 namespace bt {
@@ -24,6 +30,7 @@ bool has_display() {
 }  // namespace
 
 int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto start = std::chrono::steady_clock::now();
     auto parsed = parse_command_line(args);
     if (auto* msg = std::get_if<std::string>(&parsed)) {
         err << "barktown: " << *msg << "\n" << "Try 'barktown --help'.\n";
@@ -39,13 +46,22 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 0;
     }
 
-    // Read the script before touching anything on disk.
-    bool demo = !opt.script;
+    // The window opens when there is a display to show it on, or when a picture is asked for
+    // (which then says what is missing); otherwise the game runs headless.
+    const bool windowed = !opt.headless && (has_display() || opt.screenshot || opt.window_size || opt.frames);
+
+    // Read the script before touching anything on disk. The window needs none; headless
+    // without one plays the demo.
+    bool demo = !opt.script && !windowed;
+    std::optional<scenario::Script> script;
     std::filesystem::path script_path = opt.script ? std::filesystem::path(*opt.script) : demo_script_path();
-    auto script = scenario::parse_file(script_path);
-    if (auto* e = std::get_if<scenario::ParseError>(&script)) {
-        err << "barktown: " << e->message << "\n";
-        return 2;
+    if (opt.script || demo) {
+        auto parsed_script = scenario::parse_file(script_path);
+        if (auto* e = std::get_if<scenario::ParseError>(&parsed_script)) {
+            err << "barktown: " << e->message << "\n";
+            return 2;
+        }
+        script = std::move(std::get<scenario::Script>(parsed_script));
     }
     // Content is checked whole before any scene starts.
     std::filesystem::path content_dir = opt.content_dir ? std::filesystem::path(*opt.content_dir) : shipped_content_dir();
@@ -54,9 +70,6 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "barktown: content refused: " << *msg << "\n";
         return 2;
     }
-    if (!opt.headless && has_display())
-        out << "barktown: the windowed game is not built yet; running headless\n";
-
     std::filesystem::path data_dir = opt.data_dir ? std::filesystem::path(*opt.data_dir) : default_data_dir();
     std::string why;
     if (data_dir.empty()) {
@@ -76,6 +89,26 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (opt.seed) Random::seed(*opt.seed);
     else Random::seed_from_clock();
 
+    if (windowed) {
+        // Sound through the mixer, unless a script drives the game: its expectations read
+        // what the recording backend heard.
+        std::unique_ptr<AudioBackend> audio;
+        if (!opt.script) {
+            audio = frontend::MixerAudioBackend::open(why);
+            if (!audio) log("Audio: ", why, "; the game plays silent");
+        }
+        int code;
+        {
+            Engine engine;
+            engine.set_store(std::move(store));
+            install_game(engine, GameSetup{data_dir, opt.device_memory_mb, false}, std::get<GameContent>(content),
+                         std::move(audio));
+            code = run_windowed(engine, opt, script, start, out, err);
+        }
+        SDL_Quit();
+        return code;
+    }
+
     Engine engine;
     engine.set_store(std::move(store));
     GameSetup setup{data_dir, opt.device_memory_mb, true};
@@ -85,7 +118,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     runner.set_narrate(demo);
     if (demo) Log::set_echo(false);  // the narration prints the game's lines itself
     if (demo) out << "Barktown demo (" << script_path.string() << ")\n";
-    scenario::RunResult result = runner.run(std::get<scenario::Script>(script));
+    scenario::RunResult result = runner.run(*script);
     return result.exit_code();
 }
 

@@ -3,6 +3,7 @@
 //   1  a scenario expectation failed
 //   2  bad command line, content files that are refused, or a script that cannot be read or run
 //   3  the data folder or the settings store cannot be used
+//   4  the window, its GL context or a screenshot could not be made
 #pragma once
 
 #include <ostream>

@@ -45,10 +45,32 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
             if (!value(v) || !parse_number(v, mb) || mb <= 0)
                 return "--device-memory needs a size in MB above 0, got \"" + v + "\"";
             o.device_memory_mb = mb;
+        } else if (a == "--window") {
+            int w = 0, h = 0;
+            std::size_t x = std::string::npos;
+            if (!value(v) || (x = v.find('x')) == std::string::npos || !parse_number(v.substr(0, x), w) ||
+                !parse_number(v.substr(x + 1), h) || w <= 0 || h <= 0)
+                return "--window needs a size like 1280x720, got \"" + v + "\"";
+            o.window_size = std::pair{w, h};
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return "--screenshot needs a file";
+            o.screenshot = v;
+        } else if (a == "--frames") {
+            int n;
+            if (!value(v) || !parse_number(v, n) || n <= 0) return "--frames needs a count above 0, got \"" + v + "\"";
+            o.frames = n;
         } else {
             return "unknown option \"" + a + "\"";
         }
     }
+    if (o.headless && (o.screenshot || o.window_size || o.fullscreen || o.frames))
+        return std::string(o.screenshot    ? "--screenshot"
+                           : o.window_size ? "--window"
+                           : o.frames      ? "--frames"
+                                           : "--fullscreen") +
+               " needs the window; leave out --headless";
     return o;
 }
 
@@ -61,9 +83,17 @@ std::string usage_text() {
            "  --content DIR         read the game's content files from DIR (default: the shipped ones)\n"
            "  --seed N              seed the random source (default: the clock)\n"
            "  --device-memory MB    pretend the device has this much memory\n"
+           "  --window WxH          the window's size (default 1280x720); F11 toggles full screen\n"
+           "  --fullscreen          start in full screen\n"
+           "  --frames N            end after N frames (of 1/60 s each)\n"
+           "  --screenshot FILE     write the last frame as a PNG and end (after --frames N, default 1;\n"
+           "                        with --script, the script runs first and the picture shows where\n"
+           "                        it left the game)\n"
            "  --version             print the version\n"
            "  --help                print this text\n"
-           "Without a display and without --script, barktown plays its demo scenario.\n";
+           "With a display (DISPLAY or WAYLAND_DISPLAY) barktown opens its window; without one, or\n"
+           "with --headless, it runs the script, or without --script plays its demo scenario.\n"
+           "In the window: WASD or the arrows move, Shift runs, Space jumps, E bites, Escape is back.\n";
 }
 
 }  // namespace bt

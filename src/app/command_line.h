@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct Options {
     std::optional<std::string> content_dir;
     std::optional<uint64_t> seed;
     std::optional<int> device_memory_mb;
+    // The window
+    std::optional<std::pair<int, int>> window_size;  // --window WxH
+    bool fullscreen = false;
+    std::optional<std::string> screenshot;  // PNG written after the last frame
+    std::optional<int> frames;              // frames to draw before ending
 };
 
 // Options, or a message naming the bad argument.

@@ -14,14 +14,16 @@
 
 namespace bt {
 
-void install_game(Engine& engine, const GameSetup& setup, const GameContent& content) {
+void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,
+                  std::unique_ptr<AudioBackend> audio) {
     // Services run their frame hooks in this order.
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
     engine.add_service<UiService>();
     engine.add_service<PhysicsWorld>();
     engine.add_service<NavMeshService>();
-    engine.add_service<AudioService>();
+    if (audio) engine.add_service<AudioService>(std::move(audio));
+    else engine.add_service<AudioService>();
     engine.add_service<TweenManager>();
     engine.add_service<RenderSettings>();
     if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();

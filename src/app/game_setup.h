@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "engine/audio/audio_backend.h"
 #include "engine/core/engine.h"
 #include "scenes/content/game_content.h"
 
@@ -15,8 +17,10 @@ struct GameSetup {
     bool headless = true;
 };
 
-// Installs the services and registers the scenes, which are built from `content`.
-void install_game(Engine& engine, const GameSetup& setup, const GameContent& content);
+// Installs the services and registers the scenes, which are built from `content`. The audio
+// service makes its sound through `audio` (the window's mixer), or records it when null.
+void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,
+                  std::unique_ptr<AudioBackend> audio = nullptr);
 
 // The demo scenario that ships with the game.
 std::filesystem::path demo_script_path();

@@ -1,0 +1,139 @@
+#include "frontend/input/input_mapper.h"
+
+#include <SDL2/SDL.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/device/device.h"
+#include "engine/ui/ui_service.h"
+
+namespace bt::frontend {
+
+InputMapper::InputMapper(Engine& engine, PlayerControls* controls) : engine_(engine), controls_(controls) {}
+
+void InputMapper::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_KEYDOWN: key(e, true); break;
+    case SDL_KEYUP: key(e, false); break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointer_down(TouchJoystick::kMouse, to_pixels_ ? to_pixels_({float(e.button.x), float(e.button.y)})
+                                                           : glm::vec2(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+            pointer_move(TouchJoystick::kMouse, to_pixels_ ? to_pixels_({float(e.motion.x), float(e.motion.y)})
+                                                           : glm::vec2(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            pointer_up(TouchJoystick::kMouse, to_pixels_ ? to_pixels_({float(e.button.x), float(e.button.y)})
+                                                         : glm::vec2(e.button.x, e.button.y));
+        break;
+    case SDL_FINGERDOWN: pointer_down(e.tfinger.fingerId, touch_point(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERMOTION: pointer_move(e.tfinger.fingerId, touch_point(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERUP: pointer_up(e.tfinger.fingerId, touch_point(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) release_all();
+        break;
+    default:
+        switch (pads_.handle(e)) {
+        case GameControllers::Press::Jump:
+            if (controls_) controls_->jump();
+            break;
+        case GameControllers::Press::Attack:
+            if (controls_) controls_->attack();
+            break;
+        case GameControllers::Press::Back: back(); break;
+        case GameControllers::Press::None: break;
+        }
+    }
+}
+
+void InputMapper::key(const SDL_Event& e, bool down) {
+    bool repeat = e.key.repeat != 0;
+    switch (e.key.keysym.scancode) {
+    case SDL_SCANCODE_W:
+    case SDL_SCANCODE_UP: forward_ = down; break;
+    case SDL_SCANCODE_S:
+    case SDL_SCANCODE_DOWN: backward_ = down; break;
+    case SDL_SCANCODE_A:
+    case SDL_SCANCODE_LEFT: left_ = down; break;
+    case SDL_SCANCODE_D:
+    case SDL_SCANCODE_RIGHT: right_ = down; break;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        if (!repeat) shift_ = glm::max(0, shift_ + (down ? 1 : -1));
+        break;
+    case SDL_SCANCODE_SPACE:
+        if (down && !repeat && controls_) controls_->jump();
+        break;
+    case SDL_SCANCODE_E:
+        if (down && !repeat && controls_) controls_->attack();
+        break;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK:
+        if (down && !repeat) back();
+        break;
+    case SDL_SCANCODE_F11:
+        if (down && !repeat && toggle_fullscreen_) toggle_fullscreen_();
+        break;
+    default: break;
+    }
+}
+
+void InputMapper::back() {
+    if (Device* device = engine_.service<Device>()) device->press_back();
+}
+
+glm::vec2 InputMapper::touch_point(float x, float y) const {
+    // Fingers come in 0..1 of the window; the UI is laid out in screen pixels.
+    glm::vec2 screen = UiService::current_screen_size();
+    return {x * screen.x, y * screen.y};
+}
+
+void InputMapper::pointer_down(int64_t pointer, glm::vec2 p) {
+    if (joystick_.press(engine_, pointer, p)) return;
+    UiService* ui = engine_.service<UiService>();
+    if (!ui) return;
+    Button* b = ui->hit_test(p);
+    pressed_[pointer] = b ? Ref<Button>(b) : Ref<Button>();
+}
+
+void InputMapper::pointer_move(int64_t pointer, glm::vec2 p) { joystick_.move(pointer, p); }
+
+void InputMapper::pointer_up(int64_t pointer, glm::vec2 p) {
+    if (joystick_.release(pointer)) return;
+    auto it = pressed_.find(pointer);
+    if (it == pressed_.end()) return;
+    Ref<Button> down_on = it->second;
+    pressed_.erase(it);
+    UiService* ui = engine_.service<UiService>();
+    if (ui && down_on && ui->hit_test(p) == down_on.get()) ui->click_at(p);
+}
+
+PlayerInput InputMapper::held() const {
+    PlayerInput in;
+    glm::vec2 keys{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (forward_ ? 1.0f : 0.0f) - (backward_ ? 1.0f : 0.0f)};
+    if (keys != glm::vec2(0.0f)) in.move = glm::normalize(keys);
+    else if (joystick_.held()) in.move = joystick_.value();
+    else in.move = pads_.stick();
+    in.run = shift_ > 0 || pads_.run();
+    return in;
+}
+
+void InputMapper::end_frame() {
+    if (controls_) controls_->hold(held());
+}
+
+void InputMapper::release_all() {
+    forward_ = backward_ = left_ = right_ = false;
+    shift_ = 0;
+    joystick_.cancel();
+    pads_.release_all();
+    pressed_.clear();
+}
+
+}  // namespace bt::frontend

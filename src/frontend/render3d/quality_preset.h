@@ -1,0 +1,21 @@
+// QualityPreset: what each of the device's quality levels (0 "Very Low" .. 5 "Ultra") draws.
+// The game picks the level from the phone's memory, so these are what its memory tiers change.
+#pragma once
+
+namespace bt::frontend {
+
+struct QualityPreset {
+    bool shadows = false;            // the sun's shadow map
+    int shadow_map_size = 0;         // texels per side
+    float shadow_distance = 0.0f;    // metres from the camera the shadow map covers
+    float render_scale = 1.0f;       // of the viewport's pixels the scene is drawn at
+    float draw_distance = 1.0f;      // share of the camera's far clip drawn
+    float terrain_error_scale = 1.0f;  // times the terrain's own pixel error
+    int max_point_lights = 8;
+
+    static constexpr int kLevels = 6;
+    // Levels outside 0..5 are clamped.
+    static QualityPreset for_level(int level);
+};
+
+}  // namespace bt::frontend

@@ -1,0 +1,291 @@
+#include "frontend/render3d/scene_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/terrain.h"
+#include "frontend/render3d/dog_pose.h"
+#include "frontend/render3d/frame_view.h"
+#include "frontend/render3d/gpu_cache.h"
+#include "frontend/render3d/line_batch.h"
+#include "frontend/render3d/particle_batch.h"
+#include "frontend/render3d/procedural_textures.h"
+#include "frontend/render3d/quality_preset.h"
+#include "frontend/render3d/scaled_target.h"
+#include "frontend/render3d/shadow_map.h"
+#include "frontend/render3d/sky_renderer.h"
+#include "frontend/render3d/surface_pass.h"
+
+namespace bt::frontend {
+
+namespace {
+constexpr int kSweepEvery = 300;  // frames between freeing the GL objects of dead assets
+
+glm::vec3 rgb(const Color& c, float scale = 1.0f) { return glm::vec3(c.r, c.g, c.b) * scale; }
+
+// The camera drawn: the main one, or else the last one drawn over the others.
+const Camera* drawn_camera(const DrawList& list) {
+    if (list.main_camera) return list.main_camera;
+    return list.cameras.empty() ? nullptr : list.cameras.back();
+}
+
+float distance_to(const Bounds& b, const glm::vec3& p) {
+    return glm::distance(glm::clamp(p, b.min, b.max), p);
+}
+}  // namespace
+
+struct SceneRenderer::Impl {
+    GpuCache cache;
+    SurfacePass surfaces;
+    SkyRenderer sky;
+    LineBatch lines;
+    ParticleBatch particles;
+    ShadowMap shadow;
+    ScaledTarget target;
+    DogPose pose;
+    DrawList list;
+    QualityPreset preset = QualityPreset::for_level(QualityPreset::kLevels - 1);
+    int level = QualityPreset::kLevels - 1;
+    bool level_set = false;        // by set_quality() before the device was first read
+    int device_level = -1;         // the device's level last seen
+    bool ready = false;
+    bool told_not_ready = false;
+    bool told_target = false;
+    long frame = 0;
+    Material terrain_material{"Terrain", Shading::Lit};
+
+    void build_view(FrameView& v, const Camera& camera, glm::ivec2 size) const;
+    void add_lights(FrameView& v, const glm::vec3& fallback_ambient) const;
+    void add_surfaces(const FrameView& v);
+    const LightItem* sun() const;
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+const SceneRenderer::Stats& SceneRenderer::stats() const { return stats_; }
+
+bool SceneRenderer::init(std::string& error) {
+    Impl& m = *impl_;
+    m.ready = false;
+    if (!m.surfaces.init(error) || !m.sky.init(error) || !m.lines.init(error) || !m.particles.init(error)) return false;
+    m.terrain_material.set_main_texture(make_grass_texture(128));
+    m.ready = true;
+    return true;
+}
+
+void SceneRenderer::set_quality(int level) {
+    impl_->level = std::clamp(level, 0, QualityPreset::kLevels - 1);
+    impl_->preset = QualityPreset::for_level(impl_->level);
+    impl_->level_set = true;
+}
+
+const LightItem* SceneRenderer::Impl::sun() const {
+    const LightItem* first = nullptr;
+    for (const LightItem& l : list.lights) {
+        if (l.type != LightType::Directional) continue;
+        if (l.shadows) return &l;
+        if (!first) first = &l;
+    }
+    return first;
+}
+
+void SceneRenderer::Impl::build_view(FrameView& v, const Camera& camera, glm::ivec2 size) const {
+    const Transform& t = camera.transform();
+    const glm::quat r = t.rotation();
+    v.eye = t.position();
+    v.forward = r * glm::vec3(0, 0, 1);
+    v.right = r * glm::vec3(1, 0, 0);
+    v.up = r * glm::vec3(0, 1, 0);
+    v.near_clip = camera.effective_near();
+    v.far_clip = std::max(v.near_clip + 1.0f, camera.effective_far() * preset.draw_distance);
+    v.field_of_view = camera.effective_field_of_view();
+    v.aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    v.view = camera.view_matrix();
+    // The engine's own projection, with the far plane where this quality stops drawing.
+    v.projection = glm::perspectiveLH_NO(glm::radians(v.field_of_view), v.aspect, v.near_clip, v.far_clip);
+    v.view_proj = v.projection * v.view;
+    v.culling_mask = camera.culling_mask;
+}
+
+void SceneRenderer::Impl::add_lights(FrameView& v, const glm::vec3& fallback_ambient) const {
+    v.ambient = fallback_ambient;
+    if (const LightItem* s = sun()) {
+        v.dir_to_light[0] = -glm::normalize(s->direction);
+        v.dir_color[0] = rgb(s->color, s->intensity);
+        v.dir_count = 1;
+    }
+    const LightItem* main_sun = sun();
+    for (const LightItem& l : list.lights) {
+        if (l.type == LightType::Directional) {
+            if (&l == main_sun || v.dir_count >= shaders::kMaxDirectionalLights) continue;
+            v.dir_to_light[static_cast<std::size_t>(v.dir_count)] = -glm::normalize(l.direction);
+            v.dir_color[static_cast<std::size_t>(v.dir_count)] = rgb(l.color, l.intensity);
+            ++v.dir_count;
+        } else if (v.point_count < std::min(shaders::kMaxPointLights, preset.max_point_lights)) {
+            const auto i = static_cast<std::size_t>(v.point_count++);
+            v.point_position[i] = l.position;
+            v.point_color[i] = rgb(l.color, l.intensity);
+            v.point_range[i] = l.range;
+        }
+    }
+}
+
+void SceneRenderer::Impl::add_surfaces(const FrameView& v) {
+    surfaces.clear();
+    for (const DrawItem& item : list.renderers) {
+        if (!v.draws_layer(item.layer)) continue;
+        const bool cast = item.renderer ? item.renderer->cast_shadows : true;
+        const bool receive = item.renderer ? item.renderer->receive_shadows : true;
+        surfaces.add(cache.mesh(item.mesh), item.material.get(), item.world, cast, receive);
+    }
+    for (const TerrainItem& item : list.terrains) {
+        if (!v.draws_layer(item.layer) || !item.terrain) continue;
+        const Terrain& terrain = *item.terrain;
+        // The quality coarsens the terrain's own level of detail.
+        MeshPtr mesh = preset.terrain_error_scale == 1.0f
+                           ? item.mesh
+                           : terrain.mesh_for_pixel_error(terrain.pixel_error * preset.terrain_error_scale);
+        const GpuMesh* gpu = cache.mesh(mesh);
+        if (!gpu) continue;
+        if (distance_to(gpu->bounds.transformed(item.world), v.eye) > terrain.draw_distance) continue;
+        surfaces.add(gpu, item.material ? item.material.get() : &terrain_material, item.world, true, true);
+    }
+}
+
+void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
+    Impl& m = *impl_;
+    stats_ = {};
+    if (!m.ready) {
+        if (!m.told_not_ready) log("SceneRenderer: draw() before a successful init(); nothing is drawn");
+        m.told_not_ready = true;
+        return;
+    }
+    if (viewport.x <= 0 || viewport.y <= 0) return;
+
+    if (const Device* device = engine.service<Device>(); device && device->quality_level() != m.device_level) {
+        const bool first = m.device_level < 0;
+        m.device_level = device->quality_level();
+        if (!first || !m.level_set) {
+            m.level = m.device_level;
+            m.preset = QualityPreset::for_level(m.level);
+        }
+    }
+
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const GLuint destination = static_cast<GLuint>(bound);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    collect_draw_list(engine, m.list, std::min(shaders::kMaxPointLights, m.preset.max_point_lights));
+    const Camera* camera = drawn_camera(m.list);
+    if (!camera) {
+        const Color c = Camera().clear_color;
+        glViewport(0, 0, viewport.x, viewport.y);
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    // Fewer pixels at the lower qualities, stretched over the viewport at the end.
+    glm::ivec2 size = viewport;
+    bool scaled = false;
+    if (m.preset.render_scale < 1.0f) {
+        size = glm::max(glm::ivec2(glm::vec2(viewport) * m.preset.render_scale + 0.5f), glm::ivec2(1));
+        std::string error;
+        scaled = m.target.ensure(size, error);
+        if (!scaled) {
+            if (!m.told_target) log("SceneRenderer: ", error, "; drawing at full size");
+            m.told_target = true;
+            size = viewport;
+        }
+    }
+
+    FrameView view;
+    m.build_view(view, *camera, size);
+    const RenderSettings* settings = m.list.settings;
+    m.add_lights(view, settings ? rgb(settings->ambient_color) : glm::vec3(0.2f));
+    if (settings && settings->fog) {
+        // Linear fog that is complete by the far plane, so nothing pops out of the clip.
+        view.fog = true;
+        view.fog_color = rgb(settings->fog_color);
+        view.fog_end = std::min(settings->fog_end, view.far_clip);
+        view.fog_start = std::min(settings->fog_start, view.fog_end);
+    }
+
+    m.pose.apply(m.list.renderers, engine.time());
+    m.add_surfaces(view);
+
+    PassStats stats;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    const LightItem* sun = m.sun();
+    GLuint shadow_map = 0;
+    if (m.preset.shadows && sun && sun->shadows) {
+        std::string error;
+        if (m.shadow.ensure(m.preset.shadow_map_size, error)) {
+            m.shadow.fit(view, sun->direction, m.preset.shadow_distance);
+            m.shadow.begin();
+            m.surfaces.draw_shadows(view, stats);
+            view.shadows = true;
+            shadow_map = m.shadow.texture();
+        } else if (!m.told_target) {
+            log("SceneRenderer: ", error, "; drawing without shadows");
+            m.told_target = true;
+        }
+    }
+
+    if (scaled) m.target.bind();
+    else glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, size.x, size.y);
+    const Color clear = camera->clear_color;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    m.surfaces.draw_opaque(view, m.cache, shadow_map, stats);
+    if (camera->clear == CameraClear::Sky && settings && settings->skybox)
+        m.sky.draw(*settings->skybox, view, sun ? sun->direction : glm::vec3(0.0f),
+                   sun ? rgb(sun->color, sun->intensity) : glm::vec3(0.0f), m.cache, stats);
+    m.lines.draw(m.list, view, stats);
+    m.surfaces.draw_transparent(view, m.cache, shadow_map, stats);
+    m.particles.draw(engine, view, stats);
+
+    if (scaled) m.target.resolve(destination, viewport);
+
+    // Leave the state the UI expects to set for itself.
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, viewport.x, viewport.y);
+
+    if (++m.frame % kSweepEvery == 0) m.cache.sweep();
+    m.list.clear();  // its pointers are only good until the game runs again
+    stats_.draw_calls = stats.draw_calls;
+    stats_.triangles = stats.triangles;
+}
+
+}  // namespace bt::frontend

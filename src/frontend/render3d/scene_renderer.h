@@ -1,0 +1,43 @@
+// SceneRenderer: draws the main camera's view of the loaded scenes — sky, terrain, meshes,
+// lines and particles — with forward lighting (the directional lights and up to eight point
+// lights), the sun's shadow map and fog, at the detail of the device's quality level.
+// The window's loop calls draw() each frame, before the UI is drawn over it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace bt {
+class Engine;
+}
+
+namespace bt::frontend {
+
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer();
+
+    // After a GL ES 3 context is current; false with `error` when a program or buffer fails.
+    bool init(std::string& error);
+    // Clears colour and depth of the current framebuffer, then draws into its (0, 0)..viewport.
+    void draw(Engine& engine, glm::ivec2 viewport);
+    // The quality preset (0..5, clamped). The device's quality level replaces it whenever
+    // that level changes, so the game's memory tiers reach the renderer with no extra call.
+    void set_quality(int level /*0..5*/);
+
+    struct Stats {
+        int draw_calls = 0;
+        long triangles = 0;
+    };
+    const Stats& stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+}  // namespace bt::frontend

@@ -1,0 +1,44 @@
+// ShadowMap: the sun's depth map. Fitted each frame around the part of the camera's view
+// nearer than the quality's shadow distance, snapped to whole texels so the edges do not
+// crawl as the camera moves.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace bt::frontend {
+
+struct FrameView;
+
+class ShadowMap {
+public:
+    ShadowMap() = default;
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    // (Re)makes the depth texture when the size changes; false (with `error`) when the
+    // driver refuses the framebuffer.
+    bool ensure(int size, std::string& error);
+    int size() const { return size_; }
+    GLuint texture() const { return depth_; }
+
+    // Sets view.light_view_proj and view.shadow_matrix for a sun shining along `direction`.
+    void fit(FrameView& view, const glm::vec3& direction, float shadow_distance) const;
+
+    // Binds the map's framebuffer and viewport and clears its depth.
+    void begin() const;
+
+private:
+    void release();
+
+    int size_ = 0;
+    GLuint depth_ = 0;
+    GLuint framebuffer_ = 0;
+};
+
+}  // namespace bt::frontend

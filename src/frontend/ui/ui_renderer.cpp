@@ -1,0 +1,232 @@
+#include "frontend/ui/ui_renderer.h"
+
+#include <cstddef>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "frontend/ui/quad_batch.h"
+#include "frontend/ui/ui_batcher.h"
+
+namespace bt::frontend {
+
+namespace {
+
+const char* kVertexShader = R"(#version 300 es
+uniform vec2 u_viewport;
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec2 a_half;
+layout(location = 4) in vec4 a_style;
+layout(location = 5) in vec4 a_color;
+out vec2 v_uv;
+out vec2 v_local;
+out vec2 v_half;
+out vec4 v_style;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_local = a_local;
+    v_half = a_half;
+    v_style = a_style;
+    v_color = a_color;
+    gl_Position = vec4(a_pos.x / u_viewport.x * 2.0 - 1.0, 1.0 - a_pos.y / u_viewport.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Atlas triangles take luminance and alpha from the texture; boxes are shaded from the
+// distance to their rounded outline, a pixel of soft edge, a rim and the top-down shade.
+const char* kFragmentShader = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_atlas;
+in vec2 v_uv;
+in vec2 v_local;
+in vec2 v_half;
+in vec4 v_style;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    if (v_style.x < 0.0) {
+        vec2 t = texture(u_atlas, v_uv).rg;
+        o_color = vec4(v_color.rgb * t.r, v_color.a * t.g);
+        return;
+    }
+    float r = v_style.x;
+    vec2 q = abs(v_local) - v_half + vec2(r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    float rim = v_style.y > 0.0 ? 1.0 - clamp(0.5 - (d + v_style.y), 0.0, 1.0) : 0.0;
+    float lum = mix(1.0, v_style.z, rim) * (1.0 - v_uv.x * v_local.y / max(v_half.y, 1.0));
+    o_color = vec4(clamp(v_color.rgb * lum, 0.0, 1.0), v_color.a * cover * mix(v_style.w, 1.0, rim));
+}
+)";
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        error = std::string("UI ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + info;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+    UiBatcher batcher;
+    QuadBatch batch;
+    GLuint program = 0, vao = 0, vbo = 0;
+    GLint viewport_uniform = -1;
+    std::vector<GLuint> pages;  // one texture per atlas page
+    std::size_t vbo_capacity = 0;
+    int draw_calls = 0;
+    bool ready = false;
+
+    ~Impl() {
+        if (!ready) return;
+        glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
+        glDeleteBuffers(1, &vbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+
+    void upload_atlas() {
+        GlyphAtlas& atlas = batcher.atlas();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < atlas.page_count(); ++i) {
+            const GlyphAtlas::Page& page = atlas.page(i);
+            if (i >= static_cast<int>(pages.size())) {
+                GLuint t = 0;
+                glGenTextures(1, &t);
+                glBindTexture(GL_TEXTURE_2D, t);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, GlyphAtlas::kPageSize, GlyphAtlas::kPageSize, 0, GL_RG,
+                             GL_UNSIGNED_BYTE, page.pixels.data());
+                pages.push_back(t);
+            } else if (page.dirty_bottom > page.dirty_top) {
+                glBindTexture(GL_TEXTURE_2D, pages[static_cast<std::size_t>(i)]);
+                const std::size_t offset = static_cast<std::size_t>(page.dirty_top) * GlyphAtlas::kPageSize * 2;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirty_top, GlyphAtlas::kPageSize,
+                                page.dirty_bottom - page.dirty_top, GL_RG, GL_UNSIGNED_BYTE, page.pixels.data() + offset);
+            }
+            atlas.mark_uploaded(i);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+};
+
+UiRenderer::UiRenderer() : impl_(std::make_unique<Impl>()) {}
+UiRenderer::~UiRenderer() = default;
+
+bool UiRenderer::init(std::string& error) {
+    Impl& m = *impl_;
+    if (m.ready) return true;
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    m.program = glCreateProgram();
+    glAttachShader(m.program, vs);
+    glAttachShader(m.program, fs);
+    glLinkProgram(m.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(m.program, sizeof info, nullptr, info);
+        error = std::string("UI shader program: ") + info;
+        glDeleteProgram(m.program);
+        m.program = 0;
+        return false;
+    }
+    m.viewport_uniform = glGetUniformLocation(m.program, "u_viewport");
+    glUseProgram(m.program);
+    glUniform1i(glGetUniformLocation(m.program, "u_atlas"), 0);
+
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    struct Attr {
+        GLuint index;
+        GLint size;
+        std::size_t offset;
+    };
+    const Attr attrs[] = {
+        {0, 2, offsetof(UiVertex, pos)},   {1, 2, offsetof(UiVertex, uv)},    {2, 2, offsetof(UiVertex, local)},
+        {3, 2, offsetof(UiVertex, half)},  {4, 4, offsetof(UiVertex, style)}, {5, 4, offsetof(UiVertex, color)},
+    };
+    for (const Attr& a : attrs) {
+        glEnableVertexAttribArray(a.index);
+        glVertexAttribPointer(a.index, a.size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(a.offset));
+    }
+    glBindVertexArray(0);
+    m.ready = true;
+    m.batcher.load_fonts();
+    return true;
+}
+
+void UiRenderer::draw(Engine& engine, glm::ivec2 viewport) {
+    Impl& m = *impl_;
+    m.draw_calls = 0;
+    if (!m.ready || viewport.x <= 0 || viewport.y <= 0) return;
+    m.batcher.build(engine, viewport, m.batch);
+    if (m.batch.vertices().empty()) return;
+    m.upload_atlas();
+
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                    blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendEquation(GL_FUNC_ADD);
+    glViewport(0, 0, viewport.x, viewport.y);
+    glUseProgram(m.program);
+    glUniform2f(m.viewport_uniform, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    const std::size_t bytes = m.batch.vertices().size() * sizeof(UiVertex);
+    if (bytes > m.vbo_capacity) {
+        m.vbo_capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vbo_capacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vbo_capacity), nullptr, GL_STREAM_DRAW);  // orphan
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.batch.vertices().data());
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawCall& call : m.batch.draw_calls()) {
+        const int page = call.page < 0 ? 0 : call.page;
+        if (page < static_cast<int>(m.pages.size())) glBindTexture(GL_TEXTURE_2D, m.pages[static_cast<std::size_t>(page)]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(call.first), static_cast<GLsizei>(call.count));
+        ++m.draw_calls;
+    }
+    glBindVertexArray(0);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+int UiRenderer::draw_calls() const { return impl_->draw_calls; }
+
+}  // namespace bt::frontend

@@ -1,0 +1,203 @@
+#include "frontend/windowed_game.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/device/device.h"
+#include "engine/ui/ui_service.h"
+
+// The renderers are built beside the window; a tree without them still opens a window.
+#if __has_include("frontend/render3d/scene_renderer.h")
+#include "frontend/render3d/scene_renderer.h"
+#define BT_SCENE_RENDERER 1
+#endif
+#if __has_include("frontend/ui/ui_renderer.h")
+#include "frontend/ui/ui_renderer.h"
+#define BT_UI_RENDERER 1
+#endif
+
+namespace bt::frontend {
+
+struct WindowedGame::Renderers {
+#ifdef BT_SCENE_RENDERER
+    std::unique_ptr<SceneRenderer> scene;
+#endif
+#ifdef BT_UI_RENDERER
+    std::unique_ptr<UiRenderer> ui;
+#endif
+};
+
+WindowedGame::WindowedGame(Engine& engine, PlayerControls* controls)
+    : engine_(engine), input_(engine, controls), renderers_(std::make_unique<Renderers>()) {
+    input_.set_to_pixels([this](glm::vec2 p) { return window_.to_pixels(p); });
+    input_.on_toggle_fullscreen([this] { window_.toggle_fullscreen(); });
+}
+
+// The renderers hold GL objects: they go before the context does.
+WindowedGame::~WindowedGame() { renderers_.reset(); }
+
+bool WindowedGame::has_scene_renderer() const {
+#ifdef BT_SCENE_RENDERER
+    return renderers_->scene != nullptr;
+#else
+    return false;
+#endif
+}
+
+bool WindowedGame::has_ui_renderer() const {
+#ifdef BT_UI_RENDERER
+    return renderers_->ui != nullptr;
+#else
+    return false;
+#endif
+}
+
+bool WindowedGame::open(const WindowOptions& options, std::string& error) {
+    renderers_ = std::make_unique<Renderers>();
+    if (!window_.open(options, error)) return false;
+    log("Window: ", window_.drawable_size().x, "x", window_.drawable_size().y, ", ",
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)), " (", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+        ")");
+#ifdef BT_SCENE_RENDERER
+    renderers_->scene = std::make_unique<SceneRenderer>();
+    if (!renderers_->scene->init(error)) {
+        error = "the 3D renderer cannot start: " + error;
+        return false;
+    }
+#endif
+#ifdef BT_UI_RENDERER
+    renderers_->ui = std::make_unique<UiRenderer>();
+    if (!renderers_->ui->init(error)) {
+        error = "the UI renderer cannot start: " + error;
+        return false;
+    }
+#endif
+    closed_ = false;
+    sync_screen_size();
+    return true;
+}
+
+void WindowedGame::sync_screen_size() {
+    glm::ivec2 px = window_.drawable_size();
+    UiService* ui = engine_.service<UiService>();
+    if (ui && px.x > 0 && px.y > 0 && ui->screen_size() != glm::vec2(px)) ui->set_screen_size(glm::vec2(px));
+}
+
+bool WindowedGame::pump_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) closed_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                sync_screen_size();
+        }
+        input_.handle(e);
+    }
+    input_.end_frame();
+    return !closed_;
+}
+
+void WindowedGame::draw() {
+    glm::ivec2 size = window_.drawable_size();
+    glViewport(0, 0, size.x, size.y);
+    if (Device* device = engine_.service<Device>(); device && device->quality_level() != quality_) {
+        quality_ = device->quality_level();
+#ifdef BT_SCENE_RENDERER
+        if (renderers_->scene) renderers_->scene->set_quality(quality_);
+#endif
+    }
+    bool drew_scene = false;
+#ifdef BT_SCENE_RENDERER
+    if (renderers_->scene) {
+        renderers_->scene->draw(engine_, size);
+        stats_.scene_draw_calls = renderers_->scene->stats().draw_calls;
+        stats_.triangles = renderers_->scene->stats().triangles;
+        drew_scene = true;
+    }
+#endif
+    if (!drew_scene) {
+        glClearColor(0.53f, 0.71f, 0.88f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+#ifdef BT_UI_RENDERER
+    if (renderers_->ui) {
+        renderers_->ui->draw(engine_, size);
+        stats_.ui_draw_calls = renderers_->ui->draw_calls();
+    }
+#endif
+}
+
+Pixels WindowedGame::capture() const { return read_framebuffer(window_.drawable_size()); }
+
+bool WindowedGame::frame(std::optional<double> step) {
+    if (!window_.is_open()) return false;
+    if (!pump_events()) return false;
+    sync_screen_size();
+    if (step) engine_.step(*step);
+    Device* device = engine_.service<Device>();
+    if (device && device->quit_requested()) return false;
+    if (window_.minimised()) {
+        // Nothing to show; do not spin.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    }
+    draw();
+    window_.swap();
+    ++stats_.frames;
+    if (start_ && stats_.frames == 1)
+        log("Window: first frame shown ",
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *start_).count(), " ms after start");
+    // A target frame rate caps the loop on top of vsync; without vsync, 60 a second unless
+    // the game asks for another rate.
+    int fps = device && device->target_frame_rate() > 0 ? device->target_frame_rate() : window_.vsync() ? 0 : 60;
+    if (pace_ && fps > 0) {
+        auto period = std::chrono::duration<double>(1.0 / fps);
+        if (last_frame_end_) {
+            auto due = *last_frame_end_ + std::chrono::duration_cast<Clock::duration>(period);
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
+    }
+    last_frame_end_ = Clock::now();
+    return true;
+}
+
+int WindowedGame::run(const RunOptions& options, std::string& error) {
+    constexpr double kFrame = 1.0 / 60;
+    // Counted frames (screenshots, tests) run as fast as they draw.
+    pace_ = !options.fixed_step;
+    auto last = Clock::now();
+    for (int n = 0; !options.frames || n < *options.frames; ++n) {
+        bool last_frame = options.frames && n + 1 == *options.frames;
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        std::optional<double> step;
+        if (options.step_engine) step = options.fixed_step || n == 0 ? kFrame : real;
+        if (last_frame && options.screenshot) {
+            // The picture is read from the back buffer before it is swapped away.
+            if (!pump_events()) break;
+            sync_screen_size();
+            if (step) engine_.step(*step);
+            draw();
+            Pixels px = capture();
+            window_.swap();
+            ++stats_.frames;
+            if (!write_png(*options.screenshot, px, error)) return 4;
+            log("Window: screenshot ", options.screenshot->string(), " (", px.size.x, "x", px.size.y, ")");
+            return 0;
+        }
+        if (!frame(step)) break;
+    }
+    if (options.screenshot) {
+        error = "the window was closed before the screenshot was taken";
+        return 4;
+    }
+    return 0;
+}
+
+}  // namespace bt::frontend

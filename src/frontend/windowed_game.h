@@ -1,0 +1,90 @@
+// WindowedGame: the game in a window. Each frame: the window's events go to the input mapper
+// (keys, mouse, touch, pads; resizes set the UI's screen size), the engine steps, the 3D view
+// and then the UI are drawn, and the frame is swapped (vsync), then paced to the device's
+// target frame rate when it sets one. A minimised window keeps the game running but draws
+// nothing. The loop ends when the window is closed or the game quits (Device::quit).
+//
+// The renderers come from frontend/render3d and frontend/ui; while a renderer is not built,
+// the frame shows a plain sky colour in its place.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/input/input_mapper.h"
+#include "frontend/screenshot.h"
+#include "frontend/window/game_window.h"
+
+namespace bt {
+class Engine;
+}
+
+namespace bt::frontend {
+
+struct RunOptions {
+    std::optional<int> frames;                       // end after this many frames
+    std::optional<std::filesystem::path> screenshot; // written from the last frame drawn
+    bool fixed_step = false;   // every frame is 1/60 s of game time, however long it took to draw
+    bool step_engine = true;   // false: only draw the game as it stands (after a script)
+};
+
+struct FrameStats {
+    int frames = 0;
+    int scene_draw_calls = 0;  // last frame
+    long triangles = 0;
+    int ui_draw_calls = 0;
+};
+
+class WindowedGame {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `controls` (may be null) receives the player's held input and presses.
+    WindowedGame(Engine& engine, PlayerControls* controls);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // The window, its context and the renderers; false with `error` set.
+    [[nodiscard]] bool open(const WindowOptions& options, std::string& error);
+
+    // One frame: events, a step of `step` seconds (none when empty), draw, swap.
+    // False once the window was closed or the game quit.
+    bool frame(std::optional<double> step);
+    void draw();  // into the back buffer, without swapping
+    Pixels capture() const;  // the back buffer as draw() left it
+
+    // Frames until the end (see RunOptions); 0, or 4 with `error` set when the screenshot failed.
+    int run(const RunOptions& options, std::string& error);
+
+    // When the first frame is shown, a log line says how long it took from `start`.
+    void set_start_time(Clock::time_point start) { start_ = start; }
+
+    GameWindow& window() { return window_; }
+    InputMapper& input() { return input_; }
+    const FrameStats& stats() const { return stats_; }
+    void set_paced(bool on) { pace_ = on; }  // off: frame() never waits
+    bool has_scene_renderer() const;
+    bool has_ui_renderer() const;
+
+private:
+    struct Renderers;
+    void sync_screen_size();
+    bool pump_events();
+
+    Engine& engine_;
+    GameWindow window_;
+    InputMapper input_;
+    std::unique_ptr<Renderers> renderers_;
+    FrameStats stats_;
+    int quality_ = -1;
+    bool closed_ = false;
+    bool pace_ = true;
+    std::optional<Clock::time_point> start_;
+    std::optional<Clock::time_point> last_frame_end_;
+};
+
+}  // namespace bt::frontend

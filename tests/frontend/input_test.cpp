@@ -1,0 +1,192 @@
+// The window's input as a player gives it: keys, mouse and finger drags on the on-screen
+// stick, and a game pad, ending in the dog's controller, the device's back key and the UI.
+#include <gtest/gtest.h>
+
+#include "engine/device/device.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/rect_transform.h"
+#include "scenes/builder/ui_builder.h"
+#include "scenes/prefabs/dog_prefab.h"
+#include "sdk/animal/animal_controller.h"
+#include "window_fixture.h"
+
+namespace bt::test {
+namespace {
+using build::Ui;
+
+constexpr int kInputScene = 40;
+
+// A dog standing on a floor, and the on-screen stick where the destruction scene has it.
+struct InputTest : WindowFixture {
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        engine->register_scene(kInputScene, "InputTest", [](Scene& scene) {
+            GameObject& floor = scene.create_object("Floor");
+            floor.add_component<BoxCollider>().size = {60, 1, 60};
+            floor.transform().set_position({0, -0.5f, 0});
+            build_dog(scene, nullptr);
+            Ui controls = Ui::canvas(scene, "Canvas_CF", {1280.0f, 720.0f}, 1);
+            Ui stick = controls.child("gp_1");
+            stick.at({0, 0}, {190, 190}, {280, 280}).image("joystick_area");
+            stick.child("Knob").at({0.5f, 0.5f}, {0, 0}, {110, 110}).image("joystick_knob");
+        });
+        engine->load_scene_now(kInputScene);
+        for (int i = 0; i < 30; ++i) frame();  // the dog settles on the floor
+    }
+    AnimalController& dog() { return *controls->player(); }
+    UiRect stick_rect() { return engine->find_path("/Canvas_CF/gp_1")->get_component<RectTransform>()->screen_rect(); }
+};
+
+TEST_F(InputTest, HeldKeysMoveAndRunTheDogUntilLetGo) {
+    struct Case {
+        SDL_Scancode key;
+        glm::vec2 move;
+        bool run;
+    } cases[] = {
+        {SDL_SCANCODE_W, {0, 1}, false},     {SDL_SCANCODE_UP, {0, 1}, false},
+        {SDL_SCANCODE_S, {0, -1}, false},    {SDL_SCANCODE_DOWN, {0, -1}, false},
+        {SDL_SCANCODE_A, {-1, 0}, false},    {SDL_SCANCODE_LEFT, {-1, 0}, false},
+        {SDL_SCANCODE_D, {1, 0}, false},     {SDL_SCANCODE_RIGHT, {1, 0}, false},
+        {SDL_SCANCODE_LSHIFT, {0, 0}, true}, {SDL_SCANCODE_RSHIFT, {0, 0}, true},
+    };
+    ASSERT_NE(controls->player(), nullptr);
+    for (const Case& c : cases) {
+        key(c.key, true);
+        frame();
+        EXPECT_EQ(dog().input(), c.move) << SDL_GetScancodeName(c.key);
+        EXPECT_EQ(dog().running(), c.run) << SDL_GetScancodeName(c.key);
+        key(c.key, false);
+        frame();
+        EXPECT_EQ(dog().input(), glm::vec2(0)) << SDL_GetScancodeName(c.key) << " let go";
+        EXPECT_FALSE(dog().running()) << SDL_GetScancodeName(c.key) << " let go";
+    }
+    // Two keys at once: forward and right together, kept to length 1, running.
+    key(SDL_SCANCODE_W, true);
+    key(SDL_SCANCODE_D, true);
+    key(SDL_SCANCODE_LSHIFT, true);
+    frame();
+    EXPECT_NEAR(dog().input().x, 0.7071f, 1e-3f);
+    EXPECT_NEAR(dog().input().y, 0.7071f, 1e-3f);
+    EXPECT_TRUE(dog().running());
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_GT(dog().speed(), dog().walk_speed) << "the dog runs off";
+}
+
+TEST_F(InputTest, HeldNothingLeavesWhatTheGameSetAlone) {
+    dog().set_input({0.3f, 0.5f});  // as the task autopilot does
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0.3f, 0.5f));
+}
+
+TEST_F(InputTest, SpaceJumpsAndEBites) {
+    ASSERT_TRUE(dog().grounded());
+    key(SDL_SCANCODE_SPACE, true);
+    frame();
+    key(SDL_SCANCODE_SPACE, false);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(dog().jumps(), 1);
+    key(SDL_SCANCODE_E, true);
+    frame();
+    EXPECT_TRUE(dog().attacking());
+    EXPECT_EQ(dog().attacks(), 1);
+    // A held key's repeats are not more presses.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_E;
+    push(repeat);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(dog().attacks(), 1);
+}
+
+TEST_F(InputTest, EscapeIsTheBackKeyForOneFrame) {
+    Device& device = *engine->service<Device>();
+    key(SDL_SCANCODE_ESCAPE, true);
+    frame();
+    EXPECT_TRUE(device.back_pressed_this_frame());
+    key(SDL_SCANCODE_ESCAPE, false);
+    frame();
+    EXPECT_FALSE(device.back_pressed_this_frame());
+}
+
+TEST_F(InputTest, MouseDragOnTheStickSteersAndLettingGoStops) {
+    UiRect r = stick_rect();
+    glm::vec2 c = r.center();
+    GameObject* knob = engine->find_path("/Canvas_CF/gp_1/Knob");
+    ASSERT_NE(knob, nullptr);
+    mouse_button(c, true);
+    mouse_drag_to(c + glm::vec2(r.size.x, 0));  // past the right edge: full right
+    frame();
+    EXPECT_NEAR(dog().input().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(dog().input().y, 0.0f, 1e-3f);
+    EXPECT_GT(knob->get_component<RectTransform>()->anchored_position().x, 100.0f) << "the knob follows";
+    mouse_drag_to(c + glm::vec2(0, -r.size.y * 0.25f));  // up the screen: half forward
+    frame();
+    EXPECT_NEAR(dog().input().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(dog().input().y, 0.5f, 0.02f);
+    mouse_button(c + glm::vec2(0, -r.size.y * 0.25f), false);
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+    EXPECT_EQ(knob->get_component<RectTransform>()->anchored_position(), glm::vec2(0)) << "the knob goes home";
+
+    // A drag that starts outside the stick does not steer.
+    mouse_button(c + glm::vec2(r.size.x * 2, 0), true);
+    mouse_drag_to(c);
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+    mouse_button(c, false);
+    frame();
+}
+
+TEST_F(InputTest, OneFingerSteersWhileAnotherIsIgnoredByTheStick) {
+    UiRect r = stick_rect();
+    glm::vec2 c = r.center();
+    finger(SDL_FINGERDOWN, 7, c);
+    finger(SDL_FINGERMOTION, 7, c + glm::vec2(0, -r.size.y));  // straight up: full forward
+    finger(SDL_FINGERDOWN, 8, c + glm::vec2(0, -r.size.y * 0.4f));  // a second thumb lands on it
+    finger(SDL_FINGERMOTION, 8, c + glm::vec2(r.size.x, 0));
+    frame();
+    EXPECT_NEAR(dog().input().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f);
+    finger(SDL_FINGERUP, 8, c);
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f) << "the steering finger still holds it";
+    finger(SDL_FINGERUP, 7, c);
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+}
+
+TEST_F(InputTest, PadStickAndButtonsDriveTheDog) {
+    auto axis = [&](Uint8 which, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = which;
+        e.caxis.value = value;
+        push(e);
+    };
+    auto button = [&](Uint8 which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = which;
+        push(e);
+    };
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: forward
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f);
+    EXPECT_TRUE(dog().running());
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 3000);  // inside the dead zone
+    button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false);
+    button(SDL_CONTROLLER_BUTTON_X, true);
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+    EXPECT_FALSE(dog().running());
+    EXPECT_EQ(dog().attacks(), 1);
+    button(SDL_CONTROLLER_BUTTON_B, true);
+    frame();
+    EXPECT_TRUE(engine->service<Device>()->back_pressed_this_frame());
+}
+
+}  // namespace
+}  // namespace bt::test
