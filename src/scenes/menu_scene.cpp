@@ -1,5 +1,7 @@
 #include "scenes/menu_scene.h"
 
+#include "scenes/prefabs/dog_prefab.h"
+
 #include <memory>
 #include <string>
 
@@ -116,7 +118,6 @@ struct MenuBuilder {
         auto stands_root = &scene.create_object("Dog Stands");
         const auto coats = bt::build::make_dog_textures(content);
         const bt::MeshPtr stand_mesh = bt::Mesh::cylinder(1.2f, 0.3f);
-        const bt::MeshPtr dog_mesh = bt::Mesh::capsule(0.4f, 1.4f);
         const bt::MeshPtr lock_mesh = bt::Mesh::box({0.5f, 0.6f, 0.2f});
         auto stand_material = std::make_shared<bt::Material>("Stand");
         stand_material->color = {0.55f, 0.55f, 0.6f, 1.0f};
@@ -149,11 +150,12 @@ struct MenuBuilder {
             stand.add_component<bt::MeshRenderer>().mesh = stand_mesh;
             stand.get_component<bt::MeshRenderer>()->material = stand_material;
             bt::GameObject& model = stand.create_child("Dog " + dog.name);
-            model.transform().set_local_position({0, 0.85f, 0});
-            auto& body = model.add_component<bt::MeshRenderer>();
-            body.mesh = dog_mesh;
-            body.material = std::make_shared<bt::Material>("Dog " + dog.name);
-            body.material->set_main_texture(coats[i]);
+            model.transform().set_local_position({0, 0.15f, 0});  // on the stand's top
+            model.transform().set_local_euler_angles({0, 200, 0});  // three-quarters to the camera
+            model.transform().set_local_scale(glm::vec3(1.6f));
+            auto coat = std::make_shared<bt::Material>("Dog " + dog.name);
+            coat->set_main_texture(coats[i]);
+            build_dog_model(model, coat);
             dogs.characters.emplace_back(&model);
             bt::GameObject& lock = stand.create_child("Lock");
             lock.transform().set_local_position({0, 2.1f, 0});

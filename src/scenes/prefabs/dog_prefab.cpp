@@ -35,8 +35,10 @@ GameObject& part(GameObject& parent, const char* name, const glm::vec3& at, cons
     return o;
 }
 
-void build_model(GameObject& dog, const MaterialPtr& m) {
-    GameObject& model = dog.create_child("Model");
+}  // namespace
+
+GameObject& build_dog_model(GameObject& parent, const MaterialPtr& m) {
+    GameObject& model = parent.create_child("Model");
     part(model, "Body", {0, 0.52f, 0}, Mesh::box({0.42f, 0.36f, 0.9f}), m);
 
     GameObject& head = part(model, "Head", {0, 0.74f, 0.52f}, Mesh::box({0.34f, 0.3f, 0.32f}), m);
@@ -59,9 +61,8 @@ void build_model(GameObject& dog, const MaterialPtr& m) {
     // Raised and pointing back; the mesh's centre sits half its length along the tilted axis.
     tail_mesh.transform().set_local_euler_angles({-35.0f, 0, 0});
     tail_mesh.transform().set_local_position(tail_mesh.transform().local_rotation() * glm::vec3(0, 0.5f * kTail, 0));
+    return model;
 }
-
-}  // namespace
 
 GameObject& build_dog(Scene& scene, const MaterialPtr& dog_material) {
     // A batch lets the components see their settings before they wake.
@@ -85,7 +86,7 @@ GameObject& build_dog(Scene& scene, const MaterialPtr& dog_material) {
     auto& animator = dog.add_component<Animator>();
     AnimalAnim::setup(animator, controller.walk_speed, controller.run_speed, controller.attack_duration);
 
-    build_model(dog, dog_material);
+    build_dog_model(dog, dog_material);
     Engine::get().end_batch();
     return dog;
 }

@@ -20,4 +20,6 @@
 #include "engine/render/material.h"
 
 bt::GameObject& build_dog(bt::Scene& scene, const bt::MaterialPtr& dog_material);
+// The body alone (no physics), under `parent`: the dog panel's stands show the dogs this way.
+bt::GameObject& build_dog_model(bt::GameObject& parent, const bt::MaterialPtr& dog_material);
 bt::GameObject& build_dog_camera(bt::Scene& scene, bt::GameObject& dog);
