@@ -26,19 +26,13 @@
 #include "game/destruction/TaskAutopilot.h"
 #include "scenes/content/content_loader.h"
 
+#include "bench_game.h"
+
 namespace {
+using bench::busiest_level;
+using bench::content;
 
-const bt::GameContent& content() {
-    static const bt::GameContent c = std::get<bt::GameContent>(bt::load_content(bt::shipped_content_dir()));
-    return c;
-}
 
-int busiest_level() {
-    const auto& levels = content().levels;
-    return std::max_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
-               return a.props.size() < b.props.size();
-           })->number;
-}
 
 struct WindowedRun {
     bt::Engine engine;
@@ -98,15 +92,8 @@ static void BM_WindowedBusiestLevelFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + run.error).c_str());
         return;
     }
-    run.engine.load_scene_now(0);
-    GameConstants::Mode2 = true;
-    run.engine.store().set_int("Selected_level_mode2", busiest_level());
-    run.engine.load_scene_now(2);
-    run.engine.run_frames(130);  // the loading overlay
-    Gameplay_Script_Handler::gsh.get()->Ok_dailoug_pressed();
-    if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->Skip();
-    run.engine.run_frames(130);  // the controls come up
-    if (auto* pilot = run.engine.find_object_of_type<TaskAutopilot>()) pilot->walk_to_tasks();
+    bench::play_level(run.engine, busiest_level());
+    run.engine.run_frames(128);  // the controls come up
     for (int i = 0; i < 30; ++i) run.game->frame(1.0 / 60);
     measure(state, run);
     state.SetLabel("level " + std::to_string(busiest_level()));

@@ -29,21 +29,15 @@
 #include "game/destruction/TaskAutopilot.h"
 #include "scenes/content/content_loader.h"
 
+#include "bench_game.h"
+
 namespace {
+using bench::busiest_level;
+using bench::content;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
-const bt::GameContent& content() {
-    static const bt::GameContent c = std::get<bt::GameContent>(bt::load_content(bt::shipped_content_dir()));
-    return c;
-}
 
-int busiest_level() {
-    const auto& levels = content().levels;
-    auto it = std::max_element(levels.begin(), levels.end(),
-                               [](const auto& a, const auto& b) { return a.props.size() < b.props.size(); });
-    return it->number;
-}
 
 // One hidden 1280x720 window with a GL ES 3.0 context for the program.
 struct Window {
@@ -135,15 +129,7 @@ BENCHMARK(BM_DrawMenu)->Iterations(300)->UseManualTime()->Unit(benchmark::kMilli
 
 static void BM_DrawBusiestLevel(benchmark::State& state) {
     Game game;
-    game.engine.load_scene_now(0);
-    GameConstants::Mode2 = true;
-    game.engine.store().set_int("Selected_level_mode2", busiest_level());
-    game.engine.load_scene_now(2);
-    game.engine.run_frames(130);  // the loading overlay
-    if (auto* gsh = Gameplay_Script_Handler::gsh.get()) gsh->Ok_dailoug_pressed();
-    if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->Skip();
-    game.engine.run_frames(2);
-    if (auto* pilot = game.engine.find_object_of_type<TaskAutopilot>()) pilot->walk_to_tasks();
+    bench::play_level(game.engine, busiest_level());
     run_frames(state, game.engine, "level_" + std::to_string(busiest_level()));
     state.SetLabel("level " + std::to_string(busiest_level()));
 }

@@ -15,20 +15,13 @@
 #include "game/destruction/TaskAutopilot.h"
 #include "scenes/content/content_loader.h"
 
+#include "bench_game.h"
+
 namespace {
+using bench::busiest_level;
+using bench::content;
 
-const bt::GameContent& content() {
-    static const bt::GameContent c = std::get<bt::GameContent>(bt::load_content(bt::shipped_content_dir()));
-    return c;
-}
 
-// The level with the most props.
-int busiest_level() {
-    const auto& levels = content().levels;
-    auto it = std::max_element(levels.begin(), levels.end(),
-                               [](const auto& a, const auto& b) { return a.props.size() < b.props.size(); });
-    return it->number;
-}
 
 struct Game {
     bt::Engine engine;
@@ -58,16 +51,7 @@ BENCHMARK(BM_LoadDestructionScene)->Unit(benchmark::kMillisecond);
 
 static void BM_FrameOfBusiestLevel(benchmark::State& state) {
     Game game;
-    game.engine.load_scene_now(0);
-    GameConstants::Mode2 = true;
-    game.engine.store().set_int("Selected_level_mode2", busiest_level());
-    game.engine.load_scene_now(2);
-    game.engine.run_frames(130);  // the loading overlay
-    auto* gsh = Gameplay_Script_Handler::gsh.get();
-    gsh->Ok_dailoug_pressed();
-    if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->Skip();
-    game.engine.run_frames(2);
-    if (auto* pilot = game.engine.find_object_of_type<TaskAutopilot>()) pilot->walk_to_tasks();
+    bench::play_level(game.engine, busiest_level());
     for (auto _ : state) game.engine.step(1.0 / 60);
     state.SetLabel("level " + std::to_string(busiest_level()));
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "frontend/render3d/gl_program.h"
+#include "frontend/gl/gl_program.h"
 
 namespace bt::frontend {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/render3d/gl_program.h"
+#include "frontend/gl/gl_program.h"
 
 namespace bt {
 class Engine;

@@ -81,7 +81,10 @@ const SceneRenderer::Stats& SceneRenderer::stats() const { return stats_; }
 bool SceneRenderer::init(std::string& error) {
     Impl& m = *impl_;
     m.ready = false;
-    if (!m.surfaces.init(error) || !m.sky.init(error) || !m.lines.init(error) || !m.particles.init(error)) return false;
+    if (!m.surfaces.init(error) || !m.sky.init(error) || !m.lines.init(error) || !m.particles.init(error)) {
+        if (!error.starts_with("render3d: ")) error = "render3d: " + error;
+        return false;
+    }
     m.terrain_material.set_main_texture(make_grass_texture(128));
     m.ready = true;
     return true;

@@ -10,7 +10,7 @@
 
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
-#include "frontend/render3d/gl_program.h"
+#include "frontend/gl/gl_program.h"
 
 namespace bt::frontend {
 

@@ -15,7 +15,7 @@
 
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
-#include "frontend/render3d/gl_program.h"
+#include "frontend/gl/gl_program.h"
 #include "frontend/render3d/gpu_cache.h"
 
 namespace bt::frontend {

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "frontend/gl/gl_program.h"
 #include "frontend/ui/quad_batch.h"
 #include "frontend/ui/ui_batcher.h"
 
@@ -64,28 +65,13 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        error = std::string("UI ") + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + info;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
 }  // namespace
 
 struct UiRenderer::Impl {
     UiBatcher batcher;
     QuadBatch batch;
-    GLuint program = 0, vao = 0, vbo = 0;
+    GlProgram program;
+    GLuint vao = 0, vbo = 0;
     GLint viewport_uniform = -1;
     std::vector<GLuint> pages;  // one texture per atlas page
     std::size_t vbo_capacity = 0;
@@ -97,7 +83,6 @@ struct UiRenderer::Impl {
         glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
         glDeleteBuffers(1, &vbo);
         glDeleteVertexArrays(1, &vao);
-        glDeleteProgram(program);
     }
 
     void upload_atlas() {
@@ -134,32 +119,13 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::init(std::string& error) {
     Impl& m = *impl_;
     if (m.ready) return true;
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        glDeleteShader(vs);
+    if (!m.program.build("ui", kVertexShader, kFragmentShader, error)) {
+        error = "UI: " + error;
         return false;
     }
-    m.program = glCreateProgram();
-    glAttachShader(m.program, vs);
-    glAttachShader(m.program, fs);
-    glLinkProgram(m.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetProgramInfoLog(m.program, sizeof info, nullptr, info);
-        error = std::string("UI shader program: ") + info;
-        glDeleteProgram(m.program);
-        m.program = 0;
-        return false;
-    }
-    m.viewport_uniform = glGetUniformLocation(m.program, "u_viewport");
-    glUseProgram(m.program);
-    glUniform1i(glGetUniformLocation(m.program, "u_atlas"), 0);
+    m.viewport_uniform = m.program.uniform("u_viewport");
+    m.program.use();
+    glUniform1i(m.program.uniform("u_atlas"), 0);
 
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -201,7 +167,7 @@ void UiRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBlendEquation(GL_FUNC_ADD);
     glViewport(0, 0, viewport.x, viewport.y);
-    glUseProgram(m.program);
+    m.program.use();
     glUniform2f(m.viewport_uniform, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);

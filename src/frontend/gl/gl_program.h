@@ -1,4 +1,5 @@
-// GlProgram: one linked GLSL ES 3.0 program and a cache of its uniform locations.
+// GlProgram: one linked GLSL ES 3.0 program and a cache of its uniform locations, shared by
+// the 3D and the UI renderers.
 #pragma once
 
 #include <GLES3/gl3.h>

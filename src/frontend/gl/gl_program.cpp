@@ -1,4 +1,4 @@
-#include "frontend/render3d/gl_program.h"
+#include "frontend/gl/gl_program.h"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ GLuint compile(GLenum stage, const char* source, std::string_view name, std::str
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok == GL_TRUE) return shader;
-    error = std::string("render3d: the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of '" +
+    error = std::string("the ") + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of '" +
             std::string(name) + "' does not compile: " + info_log(shader, false);
     glDeleteShader(shader);
     return 0;
@@ -51,7 +51,7 @@ bool GlProgram::build(std::string_view name, const char* vertex_source, const ch
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = "render3d: the program '" + std::string(name) + "' does not link: " + info_log(program, true);
+        error = "the program '" + std::string(name) + "' does not link: " + info_log(program, true);
         glDeleteProgram(program);
         return false;
     }
