@@ -41,8 +41,11 @@ void ListCreator::ShowObjectives(const std::vector<Task_Model*>& objectives) {
         const glm::vec3 place(0.0f, -kRowHeight * static_cast<float>(i), z);
         row.transform().set_local_position(place);
         row.transform().set_local_rotation(spawn.rotation());
-        // A UI row is laid out by its rect, so the place goes there too.
-        if (auto* rect = row.get_component<bt::RectTransform>()) rect->anchored_position3 = place;
+        // A UI row is laid out by its rect: it steps down from where the template sits.
+        if (auto* rect = row.get_component<bt::RectTransform>()) {
+            const auto* laid = item->get_component<bt::RectTransform>();
+            rect->anchored_position3 = (laid ? laid->anchored_position3 : glm::vec3(0.0f)) + glm::vec3(0, place.y, 0);
+        }
         row.set_active(true);
         Objective* objective = row.get_component_in_children<Objective>(true);
         if (!objective) {

@@ -2,6 +2,7 @@
 // effect and the on-screen controls, on the canvases "Canvas" and "Canvas_CF".
 #include <glm/vec4.hpp>
 
+#include "engine/core/lifetime.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
@@ -23,6 +24,7 @@ constexpr glm::vec2 kRowSize{340, 120};
 void build_task_row(const Ui& templates, GameObject*& item) {
     Ui row = templates.child("Task_Row");
     row.at(kTopCentre, {0, 0}, kRowSize).image("task_row", {1, 1, 1, 0.85f});
+    row.rect().pivot = {0.5f, 1.0f};  // hangs from the spawn point's top edge, 134 units a row
     auto& objective = row.add<Objective>();
 
     Ui status = row.child("Status").at({0, 0.5f}, {40, 0}, {56, 56}).image("tick", {0.3f, 0.85f, 0.3f, 1});
@@ -174,6 +176,7 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     fly.endVector = glm::vec3(640 - 150, 360 - 50, 0);  // the running total's place
     fly.duration = 0.6f;
     fly.ease = Ease::InQuad;
+    coin.add<Lifetime>().seconds = 0.8f;  // gone soon after it lands
 
     // The pause button, top centre.
     Ui gp3 = canvas.child("gp_3");

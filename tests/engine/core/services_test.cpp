@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "probe_components.h"
@@ -72,4 +73,16 @@ TEST(Invoke, DelayedCallByNameRunsOnScaledTimeAndCanBeCancelled) {
     Log::clear_capture();
     p.invoke("add", 0);  // takes an argument: not callable by name without one
     EXPECT_FALSE(Log::captured().empty());
+}
+
+TEST(Lifetime, DestroysItsObjectAfterItsSecondsOfRealTime) {
+    Engine engine;
+    GameObject& puff = engine.create_object("puff");
+    puff.add_component<Lifetime>().seconds = 0.5f;
+    Ref<GameObject> ref(&puff);
+    engine.time().set_time_scale(0.001f);  // behind a pause it still runs out
+    engine.run_frames(29);
+    EXPECT_TRUE(ref);
+    engine.run_frames(2);
+    EXPECT_FALSE(ref);
 }

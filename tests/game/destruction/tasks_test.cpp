@@ -32,8 +32,8 @@ TEST_F(Tasks, RowsFollowTheTasksAndAReachedTargetMarksItsRowOnce) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rows.child(i)->transform().local_position(), glm::vec3(0, -134.0f * static_cast<float>(i), 2));
         EXPECT_EQ(rows.child(i)->get_component<bt::RectTransform>()->anchored_position3,
-                  glm::vec3(0, -134.0f * static_cast<float>(i), 2))
-            << "the UI lays rows out by their rects";
+                  glm::vec3(0, -134.0f * static_cast<float>(i), 0))
+            << "the UI lays rows out by their rects, stepping down from the template's place";
         EXPECT_EQ(row(i).objectiveText->text, lines[i]);
         EXPECT_EQ(level().Tasks[i].objectiveText, lines[i]);
         EXPECT_FALSE(row(i).objectiveStatus->game_object().active_self());
