@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <variant>
 
+#include "app/game_setup.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "game/core/GameConstants.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
@@ -28,6 +30,15 @@ inline int busiest_level() {
                return a.props.size() < b.props.size();
            })->number;
 }
+
+// The game as the app puts it together, headless and quiet.
+struct Game {
+    bt::Engine engine;
+    Game() {
+        bt::Log::set_echo(false);
+        bt::install_game(engine, bt::GameSetup{}, content());
+    }
+};
 
 // From the menu into `level`, with the dog walking to the props its tasks need.
 inline void play_level(bt::Engine& engine, int level) {

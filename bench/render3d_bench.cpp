@@ -34,6 +34,7 @@
 namespace {
 using bench::busiest_level;
 using bench::content;
+using bench::Game;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
@@ -109,13 +110,6 @@ void run_frames(benchmark::State& state, bt::Engine& engine, const std::string& 
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
 }
 
-struct Game {
-    bt::Engine engine;
-    Game() {
-        bt::Log::set_echo(false);
-        bt::install_game(engine, bt::GameSetup{}, content());
-    }
-};
 
 }  // namespace
 

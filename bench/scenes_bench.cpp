@@ -17,21 +17,8 @@
 
 #include "bench_game.h"
 
-namespace {
 using bench::busiest_level;
-using bench::content;
-
-
-
-struct Game {
-    bt::Engine engine;
-    Game() {
-        bt::Log::set_echo(false);
-        bt::install_game(engine, bt::GameSetup{}, content());
-    }
-};
-
-}  // namespace
+using bench::Game;
 
 static void BM_LoadMenuScene(benchmark::State& state) {
     Game game;
