@@ -8,16 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_service.h"
+#include "engine/physics/shape_mesh.h"
 
 namespace {
 
 void add_box(std::vector<glm::vec3>& out, const glm::vec3& center, const glm::vec3& size) {
-    const glm::vec3 h = size * 0.5f;
-    glm::vec3 v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& f : faces) out.insert(out.end(), {v[f[0]], v[f[1]], v[f[2]], v[f[0]], v[f[2]], v[f[3]]});
+    bt::shape_mesh::box(glm::mat4(1.0f), center, size * 0.5f, out);
 }
 
 // A 200 m square of ground (a 0.4 m slab) with 300 buildings of 2 to 8 m and 3 to 10 m

@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+
+#include "engine/physics/shape_mesh.h"
 
 namespace bt::test {
 
@@ -15,12 +18,7 @@ inline void add_floor(std::vector<glm::vec3>& out, float x0, float z0, float x1,
 
 // The twelve triangles of an axis-aligned box.
 inline void add_box(std::vector<glm::vec3>& out, const glm::vec3& center, const glm::vec3& size) {
-    const glm::vec3 h = size * 0.5f;
-    glm::vec3 v[8];
-    for (int i = 0; i < 8; ++i)
-        v[i] = center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
-    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-    for (const auto& f : faces) out.insert(out.end(), {v[f[0]], v[f[1]], v[f[2]], v[f[0]], v[f[2]], v[f[3]]});
+    bt::shape_mesh::box(glm::mat4(1.0f), center, size * 0.5f, out);
 }
 
 }  // namespace bt::test
