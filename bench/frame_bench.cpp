@@ -1,5 +1,6 @@
 // Frames in the window at 1280x720 at the top quality level (needs a display; under Xvfb the
-// GL is Mesa's llvmpipe): the menu and the busiest destruction level with the dog walking.
+// GL is Mesa's llvmpipe): the menu, the busiest destruction level with the dog walking, and
+// the quest scene.
 // Each frame is step + 3D + UI + swap, waited for with glFinish; the counters give the median
 // and 99th percentile frame in ms, the draw calls and triangles of the 3D view, the UI's draw
 // calls, and the process's peak memory.
@@ -24,6 +25,9 @@
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/TaskAutopilot.h"
+#include "game/menu/Menus_Script_Handler.h"
+#include "game/quest/QuestAutopilot.h"
+#include "scenes/quest_scene.h"
 #include "scenes/content/content_loader.h"
 
 #include "bench_game.h"
@@ -99,3 +103,22 @@ static void BM_WindowedBusiestLevelFrame(benchmark::State& state) {
     state.SetLabel("level " + std::to_string(busiest_level()));
 }
 BENCHMARK(BM_WindowedBusiestLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+// The quest scene at the start of quest 1 with the quest pilot walking the dog to its first
+// target, so the actors patrol and the farm's terrain is in view.
+static void BM_WindowedQuestFrame(benchmark::State& state) {
+    WindowedRun run;
+    if (!run.game) {
+        state.SkipWithError(("no window: " + run.error).c_str());
+        return;
+    }
+    run.engine.load_scene_now(0);
+    Menus_Script_Handler::ismode3 = false;
+    run.engine.store().set_int("QuestCompleted", 0);
+    run.engine.load_scene_now(bt::kQuestSceneIndex);
+    run.engine.run_frames(2);
+    if (auto* pilot = run.engine.find_object_of_type<QuestAutopilot>()) pilot->play_quests();
+    for (int i = 0; i < 30; ++i) run.game->frame(1.0 / 60);
+    measure(state, run);
+}
+BENCHMARK(BM_WindowedQuestFrame)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "app/animal_player_controls.h"
 
 #include "engine/core/engine.h"
+#include "game/camera/CameraManager.h"
 
 namespace bt {
 
@@ -35,6 +36,18 @@ void AnimalPlayerControls::jump() {
 
 void AnimalPlayerControls::attack() {
     if (AnimalController* animal = player()) animal->attack();
+}
+
+void AnimalPlayerControls::look(glm::vec2 turn) {
+    CameraManager* rig = CameraManager::singelton.get();
+    if (!rig) return;
+    if (turn == glm::vec2(0.0f) && last_look_ == turn) return;
+    last_look_ = turn;
+    // Each drive step turns the rig by input × turn factor degrees.
+    const float factor = rig->isController ? rig->turnSpeedController : rig->turnSpeed;
+    if (factor == 0) return;
+    rig->x = turn.x * 180.0f / factor;
+    rig->y = turn.y * 180.0f / factor;
 }
 
 }  // namespace bt

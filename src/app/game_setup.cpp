@@ -10,6 +10,7 @@
 #include "game/core/GameSounds.h"
 #include "scenes/destruction_scene.h"
 #include "scenes/menu_scene.h"
+#include "scenes/quest_scene.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace bt {
@@ -33,6 +34,7 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& con
     static const GameSounds sounds = GameSounds::make();
     register_menu_scene(engine, content, sounds);
     bt::register_destruction_scene(engine, content);
+    bt::register_quest_scene(engine, content);
 }
 
 std::filesystem::path demo_script_path() { return std::filesystem::path(BT_CONTENT_DIR) / "demo.scn"; }

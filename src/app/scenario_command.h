@@ -40,8 +40,17 @@ struct MemberField {
     bool operator==(const MemberField&) const = default;
 };
 
-// A field as `set` and `expect field` name it; $Class.field alone is a StaticField.
-using FieldRef = std::variant<MemberField, StaticField>;
+// TARGET[i]: element i of the list the target reaches.
+struct ElementField {
+    Target owner;
+    std::size_t index = 0;
+
+    bool operator==(const ElementField&) const = default;
+};
+
+// A value as `set` and `expect field` name it: a field, a static ($Class.field alone) or an
+// element of a list.
+using FieldRef = std::variant<MemberField, StaticField, ElementField>;
 
 struct Point {
     double x = 0, y = 0, z = 0;
@@ -82,7 +91,7 @@ struct SetStatic {  // static Class.field VALUE
     bool operator==(const SetStatic&) const = default;
 };
 
-struct SetField {  // set TARGET.FIELD VALUE
+struct SetField {  // set TARGET.FIELD VALUE | set TARGET[i] VALUE
     static constexpr std::string_view keyword = "set";
     FieldRef field;
     Literal value;
@@ -222,7 +231,7 @@ struct ExpectStore {  // expect store KEY INT|"STRING"|absent
     bool operator==(const ExpectStore&) const = default;
 };
 
-struct ExpectField {  // expect field TARGET.FIELD VALUE
+struct ExpectField {  // expect field TARGET.FIELD VALUE | expect field TARGET[i] VALUE
     static constexpr std::string_view keyword = "expect field";
     FieldRef field;
     ExpectedField value;

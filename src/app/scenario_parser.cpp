@@ -46,7 +46,8 @@ public:
 
     Target target(std::string_view what = "TARGET") { return target_of(take(what)); }
 
-    // TARGET.FIELD: the last .name is the field; a bare $Class.field is the static itself.
+    // TARGET.FIELD or TARGET[i]: the last step is the value written or read; a bare
+    // $Class.field is the static itself.
     FieldRef field_ref() {
         const Token& token = take("TARGET.FIELD");
         Target parsed = target_of(token);
@@ -58,8 +59,12 @@ public:
             std::string field = std::move(member->name);
             parsed.steps.pop_back();
             return MemberField{std::move(parsed), std::move(field)};
+        } else if (auto* element = std::get_if<ElementStep>(&parsed.steps.back())) {
+            const std::size_t index = element->index;
+            parsed.steps.pop_back();
+            return ElementField{std::move(parsed), index};
         }
-        fail(shown(token) + " does not end in .FIELD (usage: " + str(usage) + ")");
+        fail(shown(token) + " does not end in .FIELD or [i] (usage: " + str(usage) + ")");
     }
 
     StaticField static_field() {
@@ -252,7 +257,7 @@ const Entry expect_commands[] = {
     {"text", "expect text TARGET \"TEXT\"",
      [](R& in) -> Action { return ExpectText{in.target(), in.quoted("\"TEXT\"")}; }},
     {"store", "expect store KEY INT|\"STRING\"|absent", expect_store},
-    {"field", "expect field TARGET.FIELD VALUE", expect_field},
+    {"field", "expect field TARGET.FIELD|TARGET[i] VALUE", expect_field},
     {"fill", "expect fill TARGET X", [](R& in) -> Action { return ExpectFill{in.target(), in.real("X")}; }},
     {"alpha", "expect alpha TARGET X", [](R& in) -> Action { return ExpectAlpha{in.target(), in.real("X")}; }},
     {"playing", "expect playing TARGET true|false",
@@ -274,7 +279,7 @@ const Entry commands[] = {
     {"store", "store KEY INT | store KEY \"STRING\"", store_value},
     {"static", "static Class.field VALUE",
      [](R& in) -> Action { return SetStatic{in.static_field(), in.literal("VALUE")}; }},
-    {"set", "set TARGET.FIELD VALUE", [](R& in) -> Action { return SetField{in.field_ref(), in.literal("VALUE")}; }},
+    {"set", "set TARGET.FIELD|TARGET[i] VALUE", [](R& in) -> Action { return SetField{in.field_ref(), in.literal("VALUE")}; }},
     {"seed", "seed N", [](R& in) -> Action { return Seed{in.whole("N")}; }},
     {"load", "load N", [](R& in) -> Action { return Load{in.count("N")}; }},
     {"wait", "wait SECONDS", [](R& in) -> Action { return Wait{in.real("SECONDS", true)}; }},

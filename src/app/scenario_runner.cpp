@@ -144,10 +144,11 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 else f = resolver_.field(a.field);
                 if (auto* err = std::get_if<std::string>(&f)) return error(*err);
                 const FieldAccess& fa = std::get<FieldAccess>(f);
-                auto v = resolver_.literal_value(a.value, *fa.field->type);
+                if (!fa.type()) return error(fa.text + " cannot be set from a script");
+                auto v = resolver_.literal_value(a.value, *fa.type());
                 if (auto* err = std::get_if<std::string>(&v)) return error(fa.text + ": " + *err);
                 std::string why;
-                if (!fa.field->write(fa.instance, std::get<Value>(v), why)) return error(fa.text + ": " + why);
+                if (!fa.write(std::get<Value>(v), why)) return error(fa.text + ": " + why);
                 return {};
             } else if constexpr (std::is_same_v<A, Seed>) {
                 Random::seed(a.seed);
@@ -282,10 +283,10 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 FieldResult f = resolver_.field(a.field);
                 if (auto* err = std::get_if<std::string>(&f)) return error(*err);
                 const FieldAccess& fa = std::get<FieldAccess>(f);
-                FieldKind kind = fa.field->type ? fa.field->type->kind : FieldKind::Int;
+                const FieldKind kind = fa.kind();
                 if (kind == FieldKind::Record || kind == FieldKind::Array)
                     return error(fa.text + " is not a single value");
-                Value v = fa.field->read(fa.instance);
+                Value v = fa.read();
                 return expect(matches(a.value, v, kind), fa.text + " = " + describe_expected(a.value),
                               describe_value(v, kind));
             } else if constexpr (std::is_same_v<A, ExpectCount>) {

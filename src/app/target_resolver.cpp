@@ -64,13 +64,35 @@ std::string describe_kind(const Resolved& r) {
 
 }  // namespace
 
+Value FieldAccess::read() const {
+    if (field) return field->read(instance);
+    return element && element->get ? element->get(slot) : Value();
+}
+
+bool FieldAccess::write(const Value& value, std::string& error) const {
+    if (field) return field->write(instance, value, error);
+    if (read_only) {
+        error = "the list is read-only";
+        return false;
+    }
+    if (!element || !element->set) {
+        error = "the element is not a single value";
+        return false;
+    }
+    return element->set(slot, value, error);
+}
+
 Resolved TargetResolver::from_field(const FieldAccess& access) {
     void* slot = access.field->slot(access.instance);
-    if (slot && access.field->type) return from_slot(slot, *access.field->type, access.text);
     Resolved r;
-    r.text = access.text;
-    r.kind = Resolved::Kind::Scalar;
-    r.value = access.field->read(access.instance);
+    if (slot && access.field->type) {
+        r = from_slot(slot, *access.field->type, access.text);
+    } else {
+        r.text = access.text;
+        r.kind = Resolved::Kind::Scalar;
+        r.value = access.field->read(access.instance);
+    }
+    r.read_only = access.field->read_only;
     return r;
 }
 
@@ -156,6 +178,7 @@ ResolveResult TargetResolver::resolve(const Target& target) const {
             std::string text = at.text + "[" + std::to_string(e->index) + "]";
             if (e->index >= n) return text + " is out of range: the list holds " + std::to_string(n);
             cur = from_slot(at.array_type->element_at(at.slot, e->index), *at.array_type->element, text);
+            std::get<Resolved>(cur).read_only = at.read_only;
         } else {
             const auto& c = std::get<ChildStep>(step);
             if (!at.object) return at.text + " is " + describe_kind(at) + ", not an object";
@@ -191,12 +214,31 @@ FieldResult TargetResolver::field(const FieldRef& ref) const {
         if (!f) return s->class_name + " has no registered static " + s->field;
         return FieldAccess{f, nullptr, "$" + s->class_name + "." + s->field};
     }
+    if (auto* e = std::get_if<ElementField>(&ref)) return element_of(*e);
     const auto& m = std::get<MemberField>(ref);
     ResolveResult owner = resolve(m.owner);
     if (auto* err = std::get_if<std::string>(&owner)) return *err;
     const Resolved& at = std::get<Resolved>(owner);
     if (at.kind == Resolved::Kind::None) return at.text + " is none";
     return field_of(at, m.field);
+}
+
+FieldResult TargetResolver::element_of(const ElementField& ref) const {
+    ResolveResult owner = resolve(ref.owner);
+    if (auto* err = std::get_if<std::string>(&owner)) return *err;
+    const Resolved& at = std::get<Resolved>(owner);
+    if (at.kind != Resolved::Kind::Array) return at.text + " is " + describe_kind(at) + ", not a list";
+    const std::string text = at.text + "[" + std::to_string(ref.index) + "]";
+    const std::size_t n = at.array_type->size(at.slot);
+    if (ref.index >= n) return text + " is out of range: the list holds " + std::to_string(n);
+    const FieldType& type = *at.array_type->element;
+    if (!type.is_scalar()) return text + " is a " + type.type_name + ", not a single value";
+    FieldAccess access;
+    access.text = text;
+    access.element = &type;
+    access.slot = at.array_type->element_at(at.slot, ref.index);
+    access.read_only = at.read_only;
+    return access;
 }
 
 std::variant<Value, std::string> TargetResolver::literal_value(const Literal& lit, const FieldType& type) const {

@@ -21,17 +21,27 @@ struct Resolved {
     const TypeInfo* record_type = nullptr;
     const FieldType* array_type = nullptr;
     Value value;                          // Scalar
+    bool read_only = false;               // reached through a read-only field
     std::string text;                     // the target as written so far, for messages
 
     // A component stands for its object.
     GameObject* as_object() const { return object; }
 };
 
-// A registered field and the instance it belongs to.
+// A value a script can read and write: a registered field with the instance it belongs to,
+// or an element of a list with its type and where it lives.
 struct FieldAccess {
-    const FieldInfo* field = nullptr;
+    const FieldInfo* field = nullptr;     // null for a list element
     void* instance = nullptr;
     std::string text;
+    const FieldType* element = nullptr;   // a list element: its type,
+    void* slot = nullptr;                 // the element itself,
+    bool read_only = false;               // and whether the list may be written
+
+    const FieldType* type() const { return field ? field->type : element; }
+    FieldKind kind() const { return type() ? type()->kind : FieldKind::Int; }
+    Value read() const;
+    bool write(const Value& value, std::string& error) const;
 };
 
 using ResolveResult = std::variant<Resolved, std::string>;  // or an error message
@@ -57,6 +67,7 @@ private:
     ResolveResult root(const TargetRoot& root) const;
     ResolveResult member(const Resolved& at, const std::string& name) const;
     FieldResult field_of(const Resolved& at, const std::string& name) const;
+    FieldResult element_of(const ElementField& ref) const;
 
     Engine& engine_;
 };

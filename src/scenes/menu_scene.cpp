@@ -21,6 +21,7 @@
 #include "game/menu/NotEnough.h"
 #include "scenes/builder/dog_textures.h"
 #include "scenes/builder/ui_builder.h"
+#include "scenes/menu/quest_levels.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
 
 using bt::build::Ui;
@@ -61,12 +62,9 @@ struct MenuBuilder {
         Ui screen = canvas.child("Mode Selection").fill().active(false);
         menu.Mode_Selections = &screen.object();
         screen.child("Title").at({0.5f, 0.85f}, {0, 0}, {800, 100}).text("Choose a mode", 48);
-        // Modes 1 and 3 play in the quest scene, which this build does not have yet.
-        labelled_button(screen, "Mode 1", "Quest chain", {0.25f, 0.5f}, {300, 200}, menu, "Select_Mode1")
-            .interactable(false);
+        labelled_button(screen, "Mode 1", "Quest chain", {0.25f, 0.5f}, {300, 200}, menu, "Select_Mode1");
         labelled_button(screen, "Mode 2", "Destruction", {0.5f, 0.5f}, {300, 200}, menu, "Select_Mode2");
-        labelled_button(screen, "Mode 3", "Quest levels", {0.75f, 0.5f}, {300, 200}, menu, "selected_Mode3")
-            .interactable(false);
+        labelled_button(screen, "Mode 3", "Quest levels", {0.75f, 0.5f}, {300, 200}, menu, "selected_Mode3");
         labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backbutton_Modeselection");
     }
 
@@ -267,6 +265,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     b.main_menu(canvas);
     b.mode_selection(canvas);
     b.level_list(canvas);
+    bt::build::menu::build_quest_levels(canvas, menu);
     Ui panel = b.dog_panel(canvas);
     b.dog_selection(panel, panel.add<Dog_Selection>(), camera);
     b.exit_dialog(canvas);

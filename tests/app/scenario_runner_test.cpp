@@ -33,6 +33,9 @@ struct Board : Component {
     std::string title = "Board";
     float speed = 1.5f;
     Ref<GameObject> panel;
+    std::vector<int> scores{1, 2, 3};
+    std::vector<Ref<GameObject>> slots{Ref<GameObject>()};
+    std::vector<int> medals{4};
     int presses = 0;
     void awake() override { instance = Ref<Board>(this); }
     void score(int n) { presses += n; }
@@ -58,6 +61,9 @@ BT_REFLECT(Board) {
         .field("title", &Board::title)
         .field("speed", &Board::speed)
         .field("panel", &Board::panel)
+        .field("scores", &Board::scores)
+        .field("slots", &Board::slots)
+        .readonly("medals", &Board::medals)
         .readonly("presses", &Board::presses)
         .static_field("instance", &Board::instance)
         .static_field("mode2", &Board::mode2)
@@ -190,6 +196,46 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopTheRun) {
         EXPECT_NE(out.str().find("ERROR line 2: "), std::string::npos) << out.str();
         EXPECT_NE(out.str().find(c.message), std::string::npos) << c.line << " -> " << out.str();
     }
+}
+
+TEST_F(RunnerTest, ListElementsAreSetAndReadByIndex) {
+    RunResult r = run(R"(load 0
+set @Board.scores[1] 5
+expect field @Board.scores[1] 5
+expect field @Board.scores[0] 1
+set $Board.instance.scores[2] -9
+expect field @Board.scores[2] -9
+set @Board.slots[0] /Root/A
+expect field @Board.slots[0] set
+expect field @Board.slots[0].name "A"
+set @Board.slots[0] none
+expect field @Board.slots[0] none
+set @Board.levels[2].coins 70
+expect field @Board.levels[2].coins 70
+expect field @Board.medals[0] 4
+expect field @Board.scores[1] 6
+)");
+    EXPECT_EQ(r.passed, 8) << out.str();
+    EXPECT_EQ(r.failed, 1) << out.str();
+    EXPECT_NE(out.str().find("FAIL line 15: expected @Board.scores[1] = 6, got 5"), std::string::npos) << out.str();
+
+    const std::pair<const char*, const char*> errors[] = {
+        {"set @Board.scores[3] 1", "@Board.scores[3] is out of range: the list holds 3"},
+        {"expect field @Board.scores[7] 1", "@Board.scores[7] is out of range: the list holds 3"},
+        {"set @Board.levels[0] 1", "@Board.levels[0] is a record, not a single value"},
+        {"set @Board.title[0] 1", "not a list"},
+        {"set @Board.scores[0] \"many\"", "@Board.scores[0]: \"many\" is not a whole number"},
+        {"set @Board.scores[0] 99999999999", "out of range"},
+        {"set @Board.medals[0] 1", "@Board.medals[0]: the list is read-only"},
+        {"set @Board.slots[0] /Root/Nowhere", "no object at /Root/Nowhere"},
+    };
+    for (const auto& [line, message] : errors) {
+        out.str("");
+        r = run(std::string("load 0\n") + line + "\n");
+        EXPECT_EQ(r.exit_code(), 2) << line;
+        EXPECT_NE(out.str().find(message), std::string::npos) << line << " -> " << out.str();
+    }
+    EXPECT_EQ(engine.find_object_of_type<Board>()->scores, (std::vector<int>{1, 2, 3})) << "no failed write changed a value";
 }
 
 TEST_F(RunnerTest, ButtonsTextsFillsAndAlphas) {

@@ -1,11 +1,15 @@
 // The window's input as a player gives it: keys, mouse and finger drags on the on-screen
-// stick, and a game pad, ending in the dog's controller, the device's back key and the UI.
+// stick and on the free screen, and a game pad, ending in the dog's controller, the follow
+// camera's turn inputs, the device's back key and the UI.
 #include <gtest/gtest.h>
 
 #include "engine/device/device.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_service.h"
+#include "game/camera/CameraManager.h"
 #include "scenes/builder/ui_builder.h"
+#include "scenes/prefabs/camera_rig.h"
 #include "scenes/prefabs/dog_prefab.h"
 #include "sdk/animal/animal_controller.h"
 #include "window_fixture.h"
@@ -16,7 +20,8 @@ using build::Ui;
 
 constexpr int kInputScene = 40;
 
-// A dog standing on a floor, and the on-screen stick where the destruction scene has it.
+// A dog standing on a floor with its camera rig, the on-screen stick where the destruction
+// scene has it, and a button at the top right.
 struct InputTest : WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
@@ -25,17 +30,24 @@ struct InputTest : WindowFixture {
             GameObject& floor = scene.create_object("Floor");
             floor.add_component<BoxCollider>().size = {60, 1, 60};
             floor.transform().set_position({0, -0.5f, 0});
-            build_dog(scene, nullptr);
+            GameObject& dog = build_dog(scene, nullptr);
+            GameObject& rig = build_camera_rig(scene, dog);
             Ui controls = Ui::canvas(scene, "Canvas_CF", {1280.0f, 720.0f}, 1);
             Ui stick = controls.child("gp_1");
             stick.at({0, 0}, {190, 190}, {280, 280}).image("joystick_area");
             stick.child("Knob").at({0.5f, 0.5f}, {0, 0}, {110, 110}).image("joystick_knob");
+            controls.child("Cam_Button").at({1, 1}, {-100, -100}, {120, 120}).image("button").button(
+                *rig.get_component<CameraManager>(), "LeftCameraON");
         });
         engine->load_scene_now(kInputScene);
         for (int i = 0; i < 30; ++i) frame();  // the dog settles on the floor
     }
     AnimalController& dog() { return *controls->player(); }
     UiRect stick_rect() { return engine->find_path("/Canvas_CF/gp_1")->get_component<RectTransform>()->screen_rect(); }
+    UiRect rect_of(const char* path) { return engine->find_path(path)->get_component<RectTransform>()->screen_rect(); }
+    CameraManager& rig() { return *CameraManager::singelton; }
+    // The rig's turn input that turns it `degrees` in one drive step.
+    float turn_input(float degrees) { return degrees / rig().turnSpeedController; }
 };
 
 TEST_F(InputTest, HeldKeysMoveAndRunTheDogUntilLetGo) {
@@ -186,6 +198,108 @@ TEST_F(InputTest, PadStickAndButtonsDriveTheDog) {
     button(SDL_CONTROLLER_BUTTON_B, true);
     frame();
     EXPECT_TRUE(engine->service<Device>()->back_pressed_this_frame());
+}
+
+TEST_F(InputTest, ADragOnTheFreeScreenTurnsTheCameraAndNothingElseDoes) {
+    ASSERT_TRUE(CameraManager::singelton);
+    const glm::vec2 screen = UiService::current_screen_size();
+    const glm::vec2 free_spot = screen * 0.5f;
+    const glm::vec2 stick = stick_rect().center();
+    const glm::vec2 button = rect_of("/Canvas_CF/Cam_Button").center();
+    struct Case {
+        const char* name;
+        glm::vec2 from, by;
+        float yaw, tilt;  // degrees asked of the rig this frame
+    } cases[] = {
+        {"a quarter of the width to the right", free_spot, {screen.x * 0.25f, 0}, 45, 0},
+        {"to the left and up", free_spot, {-screen.x * 0.1f, -screen.x * 0.05f}, -18, 9},
+        {"from the stick", stick, {screen.x * 0.25f, 0}, 0, 0},
+        {"from a button", button, {-screen.x * 0.25f, 0}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse_button(c.from, true);
+        frame();
+        mouse_drag_to(c.from + c.by * 0.5f);
+        mouse_drag_to(c.from + c.by);  // two moves in one frame add up
+        frame();
+        EXPECT_NEAR(rig().x, turn_input(c.yaw), 1e-3f);
+        EXPECT_NEAR(rig().y, turn_input(c.tilt), 1e-3f);
+        frame();
+        EXPECT_EQ(rig().x, 0.0f) << "held still: no turn";
+        EXPECT_EQ(rig().y, 0.0f);
+        mouse_button(c.from + c.by, false);
+        frame();
+    }
+    EXPECT_EQ(rig().target->name(), "TP_Dog_control") << "the drag from the button clicked nothing";
+}
+
+TEST_F(InputTest, ADragAcrossTheScreenTurnsTheFreeFollowCameraHalfAround) {
+    rig().isSmoothFollow = false;
+    const float yaw = rig().lookAngle;
+    const glm::vec2 screen = UiService::current_screen_size();
+    glm::vec2 at{screen.x * 0.02f, screen.y * 0.5f};
+    mouse_button(at, true);
+    for (int i = 0; i < 24; ++i) {
+        at.x += screen.x * 0.04f;
+        mouse_drag_to(at);
+        frame();
+    }
+    mouse_button(at, false);
+    for (int i = 0; i < 60; ++i) frame();  // the smoothing settles
+    EXPECT_NEAR(rig().lookAngle - yaw, 0.96f * 180, 3.0f);
+}
+
+TEST_F(InputTest, OneFingerSteersWhileAnotherTurnsTheCamera) {
+    UiRect r = stick_rect();
+    const glm::vec2 c = r.center();
+    const glm::vec2 screen = UiService::current_screen_size();
+    const glm::vec2 free_spot = screen * 0.5f;
+    finger(SDL_FINGERDOWN, 3, c);
+    finger(SDL_FINGERDOWN, 4, free_spot);
+    frame();
+    finger(SDL_FINGERMOTION, 3, c + glm::vec2(0, -r.size.y));
+    finger(SDL_FINGERMOTION, 4, free_spot + glm::vec2(screen.x * 0.25f, 0));
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f);
+    EXPECT_NEAR(rig().x, turn_input(45), 0.05f) << "fingers land on whole pixels";
+    finger(SDL_FINGERUP, 4, free_spot + glm::vec2(screen.x * 0.25f, 0));
+    finger(SDL_FINGERDOWN, 5, free_spot);  // a new finger takes the free screen over
+    finger(SDL_FINGERMOTION, 5, free_spot + glm::vec2(-screen.x * 0.1f, 0));
+    frame();
+    EXPECT_NEAR(rig().x, turn_input(-18), 0.05f);
+    finger(SDL_FINGERUP, 5, free_spot);
+    finger(SDL_FINGERUP, 3, c);
+    frame();
+}
+
+TEST_F(InputTest, ThePadsRightStickTurnsTheCamera) {
+    auto axis = [&](Uint8 which, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = which;
+        e.caxis.value = value;
+        push(e);
+    };
+    struct Case {
+        Sint16 right_x, right_y;
+        float yaw, tilt;  // degrees a frame
+    } cases[] = {
+        {32767, 0, 2, 0},     // full right
+        {0, -32767, 0, 2},    // pushed up: look up
+        {-32767, 0, -2, 0},
+        {3000, -3000, 0, 0},  // inside the dead zone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right_x);
+        SCOPED_TRACE(c.right_y);
+        axis(SDL_CONTROLLER_AXIS_RIGHTX, c.right_x);
+        axis(SDL_CONTROLLER_AXIS_RIGHTY, c.right_y);
+        frame();
+        EXPECT_NEAR(rig().x, turn_input(c.yaw), 1e-3f);
+        EXPECT_NEAR(rig().y, turn_input(c.tilt), 1e-3f);
+        EXPECT_EQ(dog().input(), glm::vec2(0)) << "the right stick does not walk";
+    }
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ FieldType make_field_type() {
             if (!v.is<int64_t>()) { err = "expected a whole number, got " + v.describe(); return false; }
             int64_t i = v.as<int64_t>();
             if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+                (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
                 err = "value " + std::to_string(i) + " is out of range";
                 return false;
             }

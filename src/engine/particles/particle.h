@@ -3,6 +3,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/render/color.h"
+
 namespace bt {
 
 struct Particle {
@@ -11,6 +13,7 @@ struct Particle {
     float age = 0;       // seconds lived
     float lifetime = 1;  // seconds it lives in all
     float size = 1;
+    Color color;         // the system's start colour when it was emitted
 };
 
 }  // namespace bt

@@ -24,6 +24,9 @@ BT_REFLECT(ParticleSystem) {
         .field("start_size", &ParticleSystem::start_size)
         .field("gravity_modifier", &ParticleSystem::gravity_modifier)
         .field("max_particles", &ParticleSystem::max_particles)
+        .field("start_color", &ParticleSystem::start_color)
+        .field("color_over_lifetime", &ParticleSystem::color_over_lifetime)
+        .field("end_color", &ParticleSystem::end_color)
         .field("rate_over_time", &ParticleSystem::rate_over_time)
         .field("bursts", &ParticleSystem::bursts)
         .field("cone_angle", &ParticleSystem::cone_angle)
@@ -98,7 +101,16 @@ void ParticleSystem::emit_one() {
     p.velocity = t.rotation() * local * start_speed;
     p.lifetime = start_lifetime;
     p.size = start_size;
+    p.color = start_color;
     run_.particles.push_back(p);
+}
+
+Color ParticleSystem::color_of(const Particle& p) const {
+    if (!color_over_lifetime) return p.color;
+    const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+    const Color& a = p.color;
+    const Color& b = end_color;
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 void ParticleSystem::emit_due(float from, float to) {

@@ -12,6 +12,7 @@
 #include "engine/core/reflect.h"
 #include "engine/particles/particle.h"
 #include "engine/particles/particle_burst.h"
+#include "engine/render/color.h"
 
 namespace bt {
 
@@ -29,6 +30,11 @@ public:
     float start_size = 1;
     float gravity_modifier = 0;  // times the physics gravity (or -9.81 on y without physics)
     int max_particles = 1000;
+    Color start_color{0.78f, 0.84f, 0.95f, 0.75f};  // a pale, half-clear white, as rain and dust read
+
+    // Colour over lifetime: from the colour a particle was born with to `end_color`, linearly.
+    bool color_over_lifetime = false;
+    Color end_color{0.78f, 0.84f, 0.95f, 0.0f};
 
     // Emission.
     float rate_over_time = 10;  // particles per second while playing
@@ -51,6 +57,8 @@ public:
     std::size_t particle_count() const { return run_.particles.size(); }
     const std::vector<Particle>& particles() const { return run_.particles; }
     int collision_count() const { return run_.collisions; }  // hits reported since the start
+    // The colour of one of this system's particles at its age.
+    Color color_of(const Particle& p) const;
 
     // Moves the system on by `dt` seconds (update() does this with the frame's delta time).
     void simulate(float dt);

@@ -10,6 +10,16 @@ namespace bt::frontend {
 namespace {
 constexpr float kDeadZone = 0.2f;
 float axis_value(Sint16 v) { return glm::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+
+// A raw stick (SDL's y down) as y up, zero inside the dead zone and rescaled past it so a
+// small push gives a small move.
+glm::vec2 shaped(glm::vec2 raw) {
+    glm::vec2 v{raw.x, -raw.y};
+    float len = glm::length(v);
+    if (len < kDeadZone) return {0, 0};
+    float scaled = glm::min(1.0f, (len - kDeadZone) / (1.0f - kDeadZone));
+    return v / len * scaled;
+}
 }  // namespace
 
 void GameControllers::Closer::operator()(_SDL_GameController* pad) const { SDL_GameControllerClose(pad); }
@@ -41,6 +51,8 @@ GameControllers::Press GameControllers::handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) axes_.x = axis_value(e.caxis.value);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) axes_.y = axis_value(e.caxis.value);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) look_axes_.x = axis_value(e.caxis.value);
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) look_axes_.y = axis_value(e.caxis.value);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) trigger_ = axis_value(e.caxis.value);
         return Press::None;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -62,19 +74,15 @@ GameControllers::Press GameControllers::handle(const SDL_Event& e) {
     }
 }
 
-glm::vec2 GameControllers::stick() const {
-    glm::vec2 v{axes_.x, -axes_.y};
-    float len = glm::length(v);
-    if (len < kDeadZone) return {0, 0};
-    // Rescaled past the dead zone so a small push gives a small walk.
-    float scaled = glm::min(1.0f, (len - kDeadZone) / (1.0f - kDeadZone));
-    return v / len * scaled;
-}
+glm::vec2 GameControllers::stick() const { return shaped(axes_); }
+
+glm::vec2 GameControllers::look_stick() const { return shaped(look_axes_); }
 
 bool GameControllers::run() const { return shoulders_ > 0 || trigger_ > 0.5f; }
 
 void GameControllers::release_all() {
     axes_ = {0, 0};
+    look_axes_ = {0, 0};
     trigger_ = 0;
     shoulders_ = 0;
 }

@@ -97,15 +97,28 @@ glm::vec2 InputMapper::touch_point(float x, float y) const {
 void InputMapper::pointer_down(int64_t pointer, glm::vec2 p) {
     if (joystick_.press(engine_, pointer, p)) return;
     UiService* ui = engine_.service<UiService>();
-    if (!ui) return;
-    Button* b = ui->hit_test(p);
-    pressed_[pointer] = b ? Ref<Button>(b) : Ref<Button>();
+    Button* b = ui ? ui->hit_test(p) : nullptr;
+    // Off the buttons and the stick the screen is free: the first drag there turns the camera.
+    if (!b && !look_pointer_) {
+        look_pointer_ = pointer;
+        look_at_ = p;
+    }
+    if (ui) pressed_[pointer] = b ? Ref<Button>(b) : Ref<Button>();
 }
 
-void InputMapper::pointer_move(int64_t pointer, glm::vec2 p) { joystick_.move(pointer, p); }
+void InputMapper::pointer_move(int64_t pointer, glm::vec2 p) {
+    if (joystick_.move(pointer, p)) return;
+    if (look_pointer_ != pointer) return;
+    look_drag_ += p - look_at_;
+    look_at_ = p;
+}
 
 void InputMapper::pointer_up(int64_t pointer, glm::vec2 p) {
     if (joystick_.release(pointer)) return;
+    if (look_pointer_ == pointer) {
+        pointer_move(pointer, p);
+        look_pointer_.reset();
+    }
     auto it = pressed_.find(pointer);
     if (it == pressed_.end()) return;
     Ref<Button> down_on = it->second;
@@ -124,8 +137,20 @@ PlayerInput InputMapper::held() const {
     return in;
 }
 
+glm::vec2 InputMapper::look_turn() const {
+    glm::vec2 turn = pads_.look_stick() * kStickTurn;
+    float width = UiService::current_screen_size().x;
+    // Screen y runs down; dragging up looks up.
+    if (width > 0) turn += glm::vec2(look_drag_.x, -look_drag_.y) / width;
+    return turn;
+}
+
 void InputMapper::end_frame() {
-    if (controls_) controls_->hold(held());
+    if (controls_) {
+        controls_->hold(held());
+        controls_->look(look_turn());
+    }
+    look_drag_ = {0, 0};
 }
 
 void InputMapper::release_all() {
@@ -134,6 +159,8 @@ void InputMapper::release_all() {
     joystick_.cancel();
     pads_.release_all();
     pressed_.clear();
+    look_pointer_.reset();
+    look_drag_ = {0, 0};
 }
 
 }  // namespace bt::frontend

@@ -3,18 +3,21 @@
 //   keyboard   W/S or Up/Down walk, A/D or Left/Right turn, Shift runs, Space jumps, E bites,
 //              Escape (and a phone's back key) is the device's back key, F11 full screen
 //   mouse      a left click presses the UI button under it (down and up on the same button);
-//              a drag that starts on the on-screen stick moves the dog
-//   touch      the same, one finger per drag or tap, so a thumb can steer while another taps
+//              a drag that starts on the on-screen stick moves the dog; a drag that starts
+//              anywhere else but on a button turns the camera (across the screen: 180 degrees)
+//   touch      the same, one finger per drag or tap, so a thumb can steer while another turns
 //   controller see GameControllers
 //
 // Events go in through handle(); once a frame's events are in, end_frame() sends the held
-// input (keys first, then the on-screen stick, then a pad's stick) to the player controls.
+// input (keys first, then the on-screen stick, then a pad's stick) and the frame's look turn
+// (the drag's way since the last frame, plus the pad's right stick) to the player controls.
 // Points are in window coordinates and are turned into screen pixels by `to_pixels`.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <glm/vec2.hpp>
 
@@ -46,7 +49,10 @@ public:
     void end_frame();
     void release_all();  // the window lost focus: nothing stays held
 
-    PlayerInput held() const;  // what end_frame() sends
+    static constexpr float kStickTurn = 1.0f / 90;  // half turns a frame at full right stick: 2 degrees
+
+    PlayerInput held() const;     // what end_frame() sends
+    glm::vec2 look_turn() const;  // likewise, in half turns (see PlayerControls::look)
     bool quit_requested() const { return quit_; }
     const TouchJoystick& joystick() const { return joystick_; }
 
@@ -67,6 +73,9 @@ private:
     bool forward_ = false, backward_ = false, left_ = false, right_ = false;
     int shift_ = 0;  // shift keys held
     std::map<int64_t, Ref<Button>> pressed_;  // the button each pointer went down on
+    std::optional<int64_t> look_pointer_;     // the drag that turns the camera
+    glm::vec2 look_at_{0.0f};                 // where it was last seen, screen pixels
+    glm::vec2 look_drag_{0.0f};               // its way since the last end_frame, pixels
     bool quit_ = false;
 };
 

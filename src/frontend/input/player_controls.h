@@ -3,7 +3,8 @@
 //
 // PlayerInput is the held part, sent every frame (the receiver passes on changes only, so a
 // script or an autopilot that set the input is not overridden while no key is held); jump
-// and attack are presses, sent once each.
+// and attack are presses, sent once each. The look turn is sent every frame: the camera turn
+// the player asked for since the last frame, (0, 0) when there was none.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -22,6 +23,9 @@ public:
     virtual void hold(const PlayerInput& input) = 0;
     virtual void jump() = 0;
     virtual void attack() = 0;
+    // In half turns: x = 1 turns the view 180 degrees to the right, y = 1 tilts it 180 degrees
+    // up. A drag across the whole width of the screen is 1.
+    virtual void look(glm::vec2 turn) = 0;
 };
 
 }  // namespace bt::frontend

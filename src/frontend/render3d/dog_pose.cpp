@@ -2,59 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-
-#include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/core/game_object.h"
-#include "engine/core/time.h"
-#include "engine/core/transform.h"
-#include "engine/render/mesh_renderer.h"
+#include "frontend/render3d/pose_math.h"
 
 namespace bt::frontend {
 
+using namespace pose_math;
+
 namespace {
-constexpr float kTau = 6.28318530718f;
 constexpr float kWalkSwing = 28.0f;   // degrees either way at the hip
 constexpr float kRunSwing = 45.0f;
 constexpr float kBiteTime = 0.4f;     // seconds of the lunge
-constexpr int kMaxDepth = 8;          // parts sit at most this deep below the model
 
-float smooth(float from, float to, float x) {
-    const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
-glm::quat about_x(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
 glm::quat about_y(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-// Which pivot a part name is: 0..3 the legs, 4 the tail, 5 the head, -1 none.
-int pivot_index(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"Leg_FL", "Leg_FR", "Leg_BL", "Leg_BR", "Tail", "Head"};
-    for (int i = 0; i < 6; ++i)
-        if (name == kNames[i]) return i;
-    return -1;
-}
-
-const PartPose& pivot_pose(const RigPose& pose, int index) {
-    if (index < 4) return pose.legs[static_cast<std::size_t>(index)];
-    return index == 4 ? pose.tail : pose.head;
-}
-
-bool is_identity(const PartPose& p) { return p.offset == glm::vec3(0.0f) && p.rotation == glm::quat(1, 0, 0, 0); }
-
-// The pivot's world matrix with the extra local transform slipped in under it.
-glm::mat4 conjugate(const glm::mat4& pivot_world, const PartPose& p) {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), p.offset) * glm::mat4_cast(p.rotation);
-    return pivot_world * local * glm::inverse(pivot_world);
-}
 }  // namespace
 
 RigPose DogPose::pose_for(const Animator& animator, double time) {
+    return pose_for(animator, time, std::abs(animator.get_float("Speed")), 1.0f);
+}
+
+RigPose DogPose::pose_for(const Animator& animator, double time, float speed, float stride_rate) {
     RigPose pose;
-    const float t = static_cast<float>(std::fmod(time, 3600.0));  // phases stay precise in long sessions
-    const float speed = std::abs(animator.get_float("Speed"));
+    // Phases stay precise in long sessions.
+    const float t = static_cast<float>(std::fmod(time * static_cast<double>(stride_rate), 3600.0));
+    speed = std::abs(speed);
     const bool grounded = animator.has_parameter("Grounded") ? animator.get_bool("Grounded") : true;
     const std::string& state = animator.current_state();
     const float state_time = animator.state_time();
@@ -99,47 +73,6 @@ RigPose DogPose::pose_for(const Animator& animator, double time) {
     pose.head.rotation = about_x(25.0f * bite);
     pose.head.offset = {0.0f, -0.04f * bite, 0.08f * bite};
     return pose;
-}
-
-const DogPose::Rig* DogPose::rig_for(const GameObject& model, const Animator& animator, const Time& time) {
-    for (const Rig& r : rigs_)
-        if (r.model == &model) return &r;
-    const double clock = animator.unscaled_time ? time.real_time() : time.time();
-    rigs_.push_back({&model, pose_for(animator, clock)});
-    return &rigs_.back();
-}
-
-void DogPose::apply(std::vector<DrawItem>& items, const Time& time) {
-    rigs_.clear();
-    for (DrawItem& item : items) {
-        if (!item.renderer) continue;
-        // The part's chain up to the rig's model, innermost first.
-        std::array<const GameObject*, kMaxDepth> chain{};
-        int depth = 0;
-        const GameObject* model = nullptr;
-        for (const GameObject* o = &item.renderer->game_object(); o && depth < kMaxDepth; o = o->parent()) {
-            if (o->name() == "Model") {
-                model = o;
-                break;
-            }
-            chain[static_cast<std::size_t>(depth++)] = o;
-        }
-        if (!model || !model->parent()) continue;
-        const Animator* animator = model->parent()->get_component<Animator>();
-        if (!animator || !animator->is_active_and_enabled()) continue;
-        const Rig* rig = rig_for(*model, *animator, time);
-
-        glm::mat4 world = item.world;
-        for (int i = 0; i < depth; ++i) {
-            const GameObject& o = *chain[static_cast<std::size_t>(i)];
-            const int pivot = pivot_index(o.name());
-            if (pivot < 0) continue;
-            const PartPose& p = pivot_pose(rig->pose, pivot);
-            if (!is_identity(p)) world = conjugate(o.transform().local_to_world(), p) * world;
-        }
-        if (!is_identity(rig->pose.model)) world = conjugate(model->transform().local_to_world(), rig->pose.model) * world;
-        item.world = world;
-    }
 }
 
 }  // namespace bt::frontend

@@ -13,7 +13,7 @@
 namespace bt::frontend {
 
 namespace {
-constexpr int kFloatsPerParticle = 8;
+constexpr int kFloatsPerParticle = 11;  // position and size, velocity and alpha, colour
 constexpr float kFadeFrom = 0.7f;  // share of the lifetime after which a particle fades
 }
 
@@ -29,7 +29,6 @@ bool ParticleBatch::init(std::string& error) {
     eye_ = program_.uniform("u_eye");
     right_ = program_.uniform("u_camera_right");
     up_ = program_.uniform("u_camera_up");
-    color_ = program_.uniform("u_color");
     const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &corners_);
@@ -47,6 +46,10 @@ bool ParticleBatch::init(std::string& error) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kFloatsPerParticle * sizeof(float),
                           reinterpret_cast<const void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, kFloatsPerParticle * sizeof(float),
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
     return true;
 }
@@ -59,9 +62,10 @@ void ParticleBatch::gather(const GameObject& object, const FrameView& view) {
             if (!system || !system->is_active_and_enabled()) continue;
             for (const Particle& p : system->particles()) {
                 const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-                const float alpha = life < kFadeFrom ? 1.0f : 1.0f - (life - kFadeFrom) / (1.0f - kFadeFrom);
+                const float fade = life < kFadeFrom ? 1.0f : 1.0f - (life - kFadeFrom) / (1.0f - kFadeFrom);
+                const Color c = system->color_of(p);
                 data_.insert(data_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.velocity.x, p.velocity.y,
-                                           p.velocity.z, alpha});
+                                           p.velocity.z, std::clamp(c.a, 0.0f, 1.0f) * fade, c.r, c.g, c.b});
             }
         }
     for (const auto& child : object.children()) gather(*child, view);
@@ -79,7 +83,6 @@ void ParticleBatch::draw(Engine& engine, const FrameView& view, PassStats& stats
     glUniform3fv(eye_, 1, glm::value_ptr(view.eye));
     glUniform3fv(right_, 1, glm::value_ptr(view.right));
     glUniform3fv(up_, 1, glm::value_ptr(view.up));
-    glUniform4f(color_, 0.78f, 0.84f, 0.95f, 0.75f);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)), data_.data(), GL_STREAM_DRAW);

@@ -17,7 +17,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/terrain.h"
-#include "frontend/render3d/dog_pose.h"
+#include "frontend/render3d/actor_pose.h"
 #include "frontend/render3d/frame_view.h"
 #include "frontend/render3d/gpu_cache.h"
 #include "frontend/render3d/line_batch.h"
@@ -55,7 +55,7 @@ struct SceneRenderer::Impl {
     ParticleBatch particles;
     ShadowMap shadow;
     ScaledTarget target;
-    DogPose pose;
+    ActorPose pose;
     DrawList list;
     QualityPreset preset = QualityPreset::for_level(QualityPreset::kLevels - 1);
     int level = QualityPreset::kLevels - 1;

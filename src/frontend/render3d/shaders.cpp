@@ -214,11 +214,11 @@ const char* const kParticleVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_corner;          // -1..1
 layout(location = 1) in vec4 a_position_size;   // per particle
 layout(location = 2) in vec4 a_velocity_alpha;  // per particle
+layout(location = 3) in vec3 a_color;           // per particle
 uniform mat4 u_view_proj;
 uniform vec3 u_eye;
 uniform vec3 u_camera_right;
 uniform vec3 u_camera_up;
-uniform vec4 u_color;
 out vec4 v_color;
 out vec2 v_corner;
 void main() {
@@ -238,7 +238,7 @@ void main() {
         stretch = 1.0 + speed * 0.6;
     }
     vec3 world = p + right * (a_corner.x * half_size) + up * (a_corner.y * half_size * stretch);
-    v_color = vec4(u_color.rgb, u_color.a * a_velocity_alpha.w);
+    v_color = vec4(a_color, a_velocity_alpha.w);
     v_corner = a_corner;
     gl_Position = u_view_proj * vec4(world, 1.0);
 }

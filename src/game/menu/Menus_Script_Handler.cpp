@@ -44,6 +44,7 @@ BT_REFLECT(Menus_Script_Handler) {
         .op("backbutton_Modeselection", &Menus_Script_Handler::backbutton_Modeselection)
         .op("backButton_levelselection", &Menus_Script_Handler::backButton_levelselection)
         .op("backButton_Dogselection", &Menus_Script_Handler::backButton_Dogselection)
+        .op("backButton_mode3Levels", &Menus_Script_Handler::backButton_mode3Levels)
         .op("ExitNo", &Menus_Script_Handler::ExitNo)
         .op("ExitYes", &Menus_Script_Handler::ExitYes)
         .op("rateUSButton", &Menus_Script_Handler::rateUSButton)
@@ -207,6 +208,12 @@ void Menus_Script_Handler::backButton_levelselection() {
 void Menus_Script_Handler::backButton_Dogselection() {
     SoundManager_Script::click();
     show(Dog_Selection_Panel, false);
+    show(Mode_Selections, true);
+}
+
+void Menus_Script_Handler::backButton_mode3Levels() {
+    SoundManager_Script::click();
+    show(mode3LevelPanel, false);
     show(Mode_Selections, true);
 }
 

@@ -1,7 +1,7 @@
 // Menus_Script_Handler: the menu scene's controller. It drives the screens (loading overlay,
-// main menu, mode selection, destruction level list, dog panel, exit dialog), hands the
-// player's choices to the game scenes through the store and the static flags, opens the
-// outside pages, turns the sky and places the menu's adverts.
+// main menu, mode selection, destruction level list, quest-level panel, dog panel, exit
+// dialog), hands the player's choices to the game scenes through the store and the static
+// flags, opens the outside pages, turns the sky and places the menu's adverts.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ public:
     void backbutton_Modeselection();
     void backButton_levelselection();
     void backButton_Dogselection();
+    void backButton_mode3Levels();  // from the quest-level panel back to the modes
     void ExitNo();
     void ExitYes();
     void rateUSButton();

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "scenes/content/json_reader.h"
+#include "scenes/content/quest_loader.h"
 
 namespace bt {
 namespace {
@@ -105,6 +106,7 @@ std::variant<GameContent, std::string> load_content(const std::filesystem::path&
             for (std::size_t i = 0; i < levels.size(); ++i)
                 c.levels.push_back(read_level(levels.element(i), static_cast<int>(i) + 1));
         }
+        c.quests = read_quests(dir / "quests.json");
         {
             auto file = dir / "dogs.json";
             nlohmann::json j = JsonReader::parse_file(file);

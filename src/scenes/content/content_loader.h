@@ -1,4 +1,4 @@
-// Reads and checks the content folder. Anything wrong (a missing file or field, a wrong type,
+// Reads and checks the content folder (the quest chain: quest_loader.h). Anything wrong (a missing file or field, a wrong type,
 // an unknown task type, a count other than expected, a negative target or price) is refused
 // with one message naming the file, the field and the value.
 #pragma once

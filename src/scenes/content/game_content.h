@@ -1,13 +1,15 @@
-// What designers tune, read from content/*.json: the ten destruction levels, the dogs and
-// their prices, the wallet's settings and the outside page addresses.
+// What designers tune, read from content/*.json: the ten destruction levels, the quest chain,
+// the dogs and their prices, the wallet's settings and the outside page addresses.
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/core/Animals.h"
 #include "game/core/Task_Type.h"
 
 namespace bt {
@@ -56,8 +58,42 @@ struct LinksContent {
     std::string rate_page, developer_page, privacy_page, social_page, cross_promo_page;
 };
 
+// What an actor placed by a quest is in the world.
+enum class QuestActorRole {
+    Patrol,    // an animal walking its waypoints, fought in melee
+    Armed,     // an armed human walking its waypoints and shooting
+    Idle,      // an animal standing still, fought in melee
+    Football,  // carried with the tongue
+    Food,      // counted by touch
+    Ticket,    // a golden ticket, counted by touch
+    JumpPad,   // the jump-pad mini-game; its fifth jump completes the quest
+};
+
+struct QuestActorContent {
+    QuestActorRole role = QuestActorRole::Patrol;
+    Animals kind = Animals::Wolf;         // what the quest counts it as (unused for the jump pad)
+    glm::vec2 position{0.0f};             // x, z on the ground
+    float yaw = 0;                        // degrees
+    std::vector<glm::vec2> waypoints;     // x, z: the loop of a patrolling animal or armed human
+    bool opens_horn_panel = false;        // an armed human whose volume opens the horn panel
+};
+
+struct QuestTargetContent {
+    Animals kind = Animals::Wolf;
+    int count = 0;
+    std::string icon;                     // sprite of the kind's target slot
+};
+
+struct QuestContent {
+    int index = 0;                        // 0 to 24: the template's place in the chain
+    std::string objective;
+    std::vector<QuestTargetContent> targets;  // in the order of the HUD's target slots
+    std::vector<QuestActorContent> actors;
+};
+
 struct GameContent {
     std::vector<LevelContent> levels;  // exactly ten, level 1 first
+    std::vector<QuestContent> quests;  // at least 25, template 0 first
     std::vector<DogContent> dogs;      // exactly eight
     WalletContent wallet;
     LinksContent links;

@@ -1,14 +1,16 @@
 // The destruction scene's dog: the shared dog prefab with the hit handler and the chosen coat
-// added, hidden with its chase camera until the level spawns it; the on-screen jump and attack
+// added, hidden with its follow camera rig until the level spawns it; the on-screen jump and attack
 // buttons drive its controller. An overview camera shows the town until then.
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "game/camera/CameraManager.h"
 #include "game/destruction/CollisionHandler.h"
 #include "game/destruction/TaskAutopilot.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/menu/Dog_material_set.h"
 #include "scenes/builder/dog_textures.h"
 #include "scenes/destruction/destruction_parts.h"
+#include "scenes/prefabs/camera_rig.h"
 #include "scenes/prefabs/dog_prefab.h"
 #include "sdk/animal/animal_controller.h"
 
@@ -20,6 +22,26 @@ void wire(GameObject* button_object, Component& target, std::string_view operati
     Button* b = button_object->get_component<Button>();
     if (!b) b = &button_object->add_component<Button>();
     b->add_handler(target, operation);
+}
+
+// Above the jump and attack buttons, one camera button at a time; each moves the camera on
+// to the next follow point (main, left, right, main) and shows the button for the one after.
+void build_camera_buttons(GameObject& controls, CameraManager& rig) {
+    struct Spec {
+        const char* name;
+        const char* label;
+        const char* operation;
+        Ref<GameObject> CameraManager::*field;
+    };
+    const Spec specs[] = {{"L_CamButton", "View L", "LeftCameraON", &CameraManager::l_CamButton},
+                          {"R_CamButton", "View R", "RightCameraON", &CameraManager::r_CamButton},
+                          {"M_CamButton", "View C", "MainCameraON", &CameraManager::m_CamButton}};
+    Ui parent(controls);
+    for (const Spec& s : specs) {
+        Ui b = labelled_button(parent, s.name, s.label, {0.5f, 1}, {0, 50}, {150, 56}, rig, s.operation);
+        rig.*s.field = Ref<GameObject>(&b.object());
+        b.active(s.field == &CameraManager::l_CamButton);
+    }
 }
 }  // namespace
 
@@ -43,14 +65,15 @@ void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Hand
     coat_set.Dog_mat = coat;
     coat_set.Dog_textures = make_dog_textures(content);
 
-    GameObject& rig = build_dog_camera(scene, dog);
-    auto* camera = rig.get_component<Camera>();
+    GameObject& rig = build_camera_rig(scene, dog);
+    Camera* camera = camera_rig_camera(rig);
     camera->far_clip_plane = 250;  // a finished cutscene opens it to 350
 
     if (auto* controller = dog.get_component<AnimalController>(); controller && gsh.gp_2) {
         wire(gsh.gp_2->find_child("Jump"), *controller, "jump");
         wire(gsh.gp_2->find_child("Attack"), *controller, "attack");
     }
+    if (auto* manager = rig.get_component<CameraManager>(); manager && gsh.gp_2) build_camera_buttons(*gsh.gp_2, *manager);
 
     gsh.TP_Dog_control = Ref<GameObject>(&dog);
     gsh.Dog_cam = Ref<GameObject>(&rig);

@@ -4,12 +4,10 @@
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "sdk/animal/animal_animator.h"
 #include "sdk/animal/animal_controller.h"
-#include "sdk/animal/animal_follow_camera.h"
 #include "sdk/animal/animal_stats.h"
 #include "sdk/animal/damage_receiver.h"
 
@@ -89,16 +87,4 @@ GameObject& build_dog(Scene& scene, const MaterialPtr& dog_material) {
     build_dog_model(dog, dog_material);
     Engine::get().end_batch();
     return dog;
-}
-
-GameObject& build_dog_camera(Scene& scene, GameObject& dog) {
-    Engine::get().begin_batch();
-    GameObject& cam = scene.create_object("Dog_cam");
-    cam.set_tag(Camera::kMainCameraTag);
-    cam.add_component<Camera>();
-    auto& follow = cam.add_component<AnimalFollowCamera>();
-    follow.target = &dog;
-    follow.snap();
-    Engine::get().end_batch();
-    return cam;
 }

@@ -12,7 +12,7 @@
 //       Tail (Tail_Mesh)
 //     Bite           (made by the controller: the trigger put out during an attack)
 //
-// And its chase camera "Dog_cam", tagged "MainCamera", following behind at a fixed offset.
+// Its follow camera is the rig of camera_rig.h.
 #pragma once
 
 #include "engine/core/game_object.h"
@@ -22,4 +22,3 @@
 bt::GameObject& build_dog(bt::Scene& scene, const bt::MaterialPtr& dog_material);
 // The body alone (no physics), under `parent`: the dog panel's stands show the dogs this way.
 bt::GameObject& build_dog_model(bt::GameObject& parent, const bt::MaterialPtr& dog_material);
-bt::GameObject& build_dog_camera(bt::Scene& scene, bt::GameObject& dog);

@@ -129,7 +129,8 @@ void AnimalController::make_bite() {
     auto& rb = b.add_component<Rigidbody>();
     rb.set_kinematic(true);
     rb.set_use_gravity(false);
-    b.add_component<AttackTrigger>();
+    // The teeth hurt whatever animal they close on (its DamageReceiver), never the biter.
+    b.add_component<AttackTrigger>().damage_on_contact = true;
     bite = &b;
 }
 

@@ -10,8 +10,9 @@
 //
 // The bite: attack() puts out, for attack_duration, the "Bite" child: a trigger box in front
 // of the animal with its own kinematic body and an AttackTrigger, so what it touches is told
-// to the bite (and to a game listener on it), not to the animal's own trigger handlers. It
-// is made at awake when the object has none.
+// to the bite (and to a game listener on it), not to the animal's own trigger handlers. Its
+// trigger hurts the animals it touches that carry a DamageReceiver. It is made at awake when
+// the object has none.
 //
 // Needs a Rigidbody on the same object (logged once when missing). Drives the Animator on the
 // object, when there is one, through the parameters of AnimalAnim and installs its table.

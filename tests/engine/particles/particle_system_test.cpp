@@ -1,5 +1,5 @@
-// Particle systems: emission by rate and bursts, play/stop/clear, and particle collisions that
-// report to the emitter's object and to the object hit.
+// Particle systems: emission by rate and bursts, play/stop/clear, colour over the lifetime,
+// and particle collisions that report to the emitter's object and to the object hit.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -173,6 +173,38 @@ TEST_F(ParticleTest, OneShotSystemEndsWhenItsParticlesDie) {
     engine.run_frames(30);  // the last ones, born at 0.5 s, are gone by 1 s
     EXPECT_FALSE(ps.is_playing());
     EXPECT_EQ(ps.particle_count(), 0u);
+}
+
+TEST_F(ParticleTest, ColourRunsFromStartToEndOverTheLifetime) {
+    GameObject* g = nullptr;
+    auto& ps = gun(g);
+    ps.collision_enabled = false;
+    ps.start_lifetime = 2;
+    ps.start_color = {1, 0, 0, 1};
+    ps.end_color = {0, 0, 1, 0};
+    ps.emit(1);
+    ps.start_color = {0, 1, 0, 1};  // a particle keeps the colour it was born with
+    ps.emit(1);
+    ASSERT_EQ(ps.particle_count(), 2u);
+    EXPECT_EQ(ps.color_of(ps.particles()[0]), Color(1, 0, 0, 1)) << "without colour over lifetime: the start colour";
+
+    ps.color_over_lifetime = true;
+    struct Case { float seconds; Color red_born; };
+    for (const Case& c : {Case{0.0f, {1, 0, 0, 1}}, Case{0.5f, {0.75f, 0, 0.25f, 0.75f}}, Case{1.0f, {0.5f, 0, 0.5f, 0.5f}}}) {
+        if (c.seconds > 0) ps.simulate(0.5f);
+        const Color got = ps.color_of(ps.particles()[0]);
+        EXPECT_NEAR(got.r, c.red_born.r, 1e-4f) << c.seconds << " s";
+        EXPECT_NEAR(got.b, c.red_born.b, 1e-4f) << c.seconds << " s";
+        EXPECT_NEAR(got.a, c.red_born.a, 1e-4f) << c.seconds << " s";
+    }
+    const Color green_born = ps.color_of(ps.particles()[1]);  // halfway, from green
+    EXPECT_NEAR(green_born.g, 0.5f, 1e-4f);
+    EXPECT_NEAR(green_born.r, 0.0f, 1e-4f);
+
+    // A particle past its lifetime reads the end colour, not beyond it.
+    Particle old = ps.particles()[0];
+    old.age = 5;
+    EXPECT_EQ(ps.color_of(old), ps.end_color);
 }
 
 TEST_F(ParticleTest, PlaysOnAwakeUnlessTold) {

@@ -1,5 +1,5 @@
-// The dog's parts are posed from its Animator at draw time: the drawn matrices change with
-// the gait, the jump and the bite, and the game objects are left as they were.
+// The dog's parts are posed from its Animator at draw time (ActorPose poses every rig): the
+// drawn matrices change with the gait, the jump and the bite; the game objects are left alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
-#include "frontend/render3d/dog_pose.h"
+#include "frontend/render3d/actor_pose.h"
 #include "scenes/prefabs/dog_prefab.h"
 #include "sdk/animal/animal_controller.h"
 
@@ -62,7 +62,7 @@ protected:
     bt::Engine engine;
     bt::GameObject* dog = nullptr;
     bt::Animator* animator = nullptr;
-    bt::frontend::DogPose pose;
+    bt::frontend::ActorPose pose;
 };
 
 }  // namespace

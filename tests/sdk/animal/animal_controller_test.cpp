@@ -194,7 +194,7 @@ TEST_F(DogOnGround, TheBiteIsOutBrieflyInFrontAndHurtsOnlyOthers) {
     EXPECT_FALSE(bite.active_self()) << "hidden until an attack";
     auto* teeth = bite.get_component<AttackTrigger>();
     ASSERT_NE(teeth, nullptr);
-    teeth->damage_on_contact = true;
+    EXPECT_TRUE(teeth->damage_on_contact) << "the teeth hurt what they close on";
     teeth->modifier.value = 15;
     std::vector<std::string> bitten;
     teeth->on_hit = [&](Transform& t) { bitten.push_back(t.game_object().name()); };

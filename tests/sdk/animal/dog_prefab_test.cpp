@@ -1,4 +1,4 @@
-// The game's dog as the prefab builds it, and its chase camera.
+// The game's dog as the prefab builds it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,11 +7,9 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "scenes/prefabs/dog_prefab.h"
 #include "sdk/animal/animal_animator.h"
-#include "sdk/animal/animal_follow_camera.h"
 #include "sdk/animal/animal_stats.h"
 #include "sdk/animal/damage_receiver.h"
 
@@ -81,25 +79,6 @@ TEST_F(DogPrefab, ACopyBitesWithItsOwnBite) {
     steps(1);
     EXPECT_TRUE(theirs->bite->active_self());
     EXPECT_FALSE(mine->bite->active_self());
-}
-
-TEST_F(DogPrefab, TheCameraFollowsBehindTheDog) {
-    GameObject& d = build_dog(*engine.active_scene(), std::make_shared<Material>("Dog"));
-    GameObject& cam = build_dog_camera(*engine.active_scene(), d);
-    EXPECT_EQ(cam.name(), "Dog_cam");
-    EXPECT_EQ(Camera::main(), cam.get_component<Camera>());
-    const glm::vec3 offset = cam.get_component<AnimalFollowCamera>()->offset;
-
-    d.transform().set_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));  // faces +x
-    d.get_component<AnimalController>()->set_input({0, 1});
-    steps(50);
-    const glm::vec3 dp = d.transform().position();
-    const glm::vec3 cp = cam.transform().position();
-    EXPECT_NEAR(cp.x, dp.x + offset.z, 1e-3f) << "behind it, whichever way it faces";
-    EXPECT_NEAR(cp.y, dp.y + offset.y, 1e-3f);
-    EXPECT_NEAR(cp.z, dp.z, 1e-3f);
-    const glm::vec3 to_dog = glm::normalize(dp + glm::vec3(0, 0.6f, 0) - cp);
-    EXPECT_GT(glm::dot(cam.transform().forward(), to_dog), 0.9999f) << "and looks at it";
 }
 
 }  // namespace

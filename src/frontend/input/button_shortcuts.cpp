@@ -1,0 +1,67 @@
+#include "frontend/input/button_shortcuts.h"
+
+#include <array>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+
+namespace bt::frontend {
+
+namespace {
+constexpr std::array<std::string_view, 2> kPause{"Resume_Button", "Pause_Button"};
+constexpr std::array<std::string_view, 1> kTongue{"Tounge_Button"};
+constexpr std::array<std::string_view, 1> kJumpPad{"Jump_Pad_Button"};
+// One camera button shows at a time; pressing it moves on to the next follow point.
+constexpr std::array<std::string_view, 3> kCamera{"l_CamButton", "r_CamButton", "m_CamButton"};
+constexpr std::array<std::string_view, 2> kConfirm{"Next_Button", "Ok_Button"};
+}  // namespace
+
+std::optional<Shortcut> ButtonShortcuts::for_key(int sdl_keycode) {
+    switch (sdl_keycode) {
+        case SDLK_p: return Shortcut::Pause;
+        case SDLK_q: return Shortcut::Tongue;
+        case SDLK_j: return Shortcut::JumpPad;
+        case SDLK_c: return Shortcut::Camera;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Shortcut::Confirm;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Shortcut> ButtonShortcuts::for_pad_button(int sdl_controller_button) {
+    switch (sdl_controller_button) {
+        case SDL_CONTROLLER_BUTTON_START: return Shortcut::Pause;
+        case SDL_CONTROLLER_BUTTON_Y: return Shortcut::Tongue;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Shortcut::JumpPad;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Shortcut::Camera;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Shortcut::Confirm;
+        default: return std::nullopt;
+    }
+}
+
+std::span<const std::string_view> ButtonShortcuts::button_names(Shortcut shortcut) {
+    switch (shortcut) {
+        case Shortcut::Pause: return kPause;
+        case Shortcut::Tongue: return kTongue;
+        case Shortcut::JumpPad: return kJumpPad;
+        case Shortcut::Camera: return kCamera;
+        case Shortcut::Confirm: return kConfirm;
+    }
+    return {};
+}
+
+bool ButtonShortcuts::press(Engine& engine, Shortcut shortcut) {
+    const std::vector<Component*> buttons = engine.find_components(Button::static_type(), false);
+    for (std::string_view name : button_names(shortcut)) {
+        for (Component* c : buttons) {
+            auto* button = static_cast<Button*>(c);
+            if (button->game_object().name() == name && button->clickable()) return button->click();
+        }
+    }
+    return false;
+}
+
+}  // namespace bt::frontend

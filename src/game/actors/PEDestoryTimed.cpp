@@ -1,0 +1,3 @@
+#include "game/actors/PEDestoryTimed.h"
+
+BT_REFLECT(PEDestoryTimed) {}

@@ -1,0 +1,64 @@
+// The quest scene's panels on the canvas "Dialogs": pause, the quest levels' win panel, the
+// horn panel, the quest-completed banner and the fade.
+#include <glm/vec4.hpp>
+
+#include "game/menu/hornselection.h"
+#include "game/quest/GamePlayUIHandler.h"
+#include "scenes/quest/quest_parts.h"
+
+namespace bt::build::quest {
+
+namespace {
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 kButton{220, 72};
+}  // namespace
+
+void build_panels(Scene& scene, GamePlayUIHandler& gph) {
+    Ui dialogs = Ui::canvas(scene, "Dialogs", {1280.0f, 720.0f}, 5);
+
+    Ui pause(dialogs.object());
+    Ui pause_window = window(dialogs, "Paused_Panel", {560, 420}, &pause);
+    label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
+    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, 30}, kButton, gph, "Resume");
+    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -60}, kButton, gph, "Restart");
+    labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -150}, kButton, gph, "Home");
+    gph.Paused_Panel = Ref<GameObject>(&pause.object());
+    pause.active(false);
+
+    Ui win(dialogs.object());
+    Ui win_window = window(dialogs, "winPanel", {680, 460}, &win);
+    label(win_window, "Title", "Quest Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 44);
+    label(win_window, "Coins_Caption", "Coins", kCentre, {-90, 60}, {160, 50}, 30);
+    gph.coinsText = Ref<Text>(label(win_window, "coinsText", "0", kCentre, {80, 60}, {200, 60}, 40).label());
+    labelled_button(win_window, "Next_Button", "Next", kCentre, {-130, -80}, kButton, gph, "nextButtonpressed");
+    labelled_button(win_window, "Home_Button", "Home", kCentre, {130, -80}, kButton, gph, "Home");
+    gph.winPanel = Ref<GameObject>(&win.object());
+    win.active(false);
+
+    // Horns: the handler opens it with the game stopped; each button puts on one set.
+    Ui horns(dialogs.object());
+    Ui horn_window = window(dialogs, "hornPanel", {760, 360}, &horns);
+    auto& choice = horns.add<hornselection>();
+    label(horn_window, "Title", "Choose your horns", {0.5f, 1}, {0, -50}, {600, 60}, 40);
+    for (int i = 0; i < 3; ++i) {
+        Ui b = horn_window.child("Horn_Button_" + std::to_string(i));
+        b.at(kCentre, {-220.0f + 220.0f * static_cast<float>(i), -40}, {180, 160})
+            .button(choice, "hornButtonPressed", Value(static_cast<int64_t>(i)));
+        b.child("Label").fill().text("Horns " + std::to_string(i + 1), 28);
+    }
+    gph.hornPanel = Ref<GameObject>(&horns.object());
+    horns.active(false);
+
+    Ui banner = dialogs.child("QuestCompleted_UI");
+    banner.at({0.5f, 0.62f}, {0, 0}, {640, 140}).image("quest_completed", {1, 0.85f, 0.2f, 1});
+    label(banner, "Text", "Quest Completed! +2000", kCentre, {0, 0}, {600, 120}, 48);
+    gph.QuestCompleted_UI = Ref<GameObject>(&banner.object());
+    banner.active(false);
+
+    Ui fade = Ui::canvas(scene, "Fadein_out", {1280.0f, 720.0f}, 9);
+    fade.image("black", {0, 0, 0, 0.7f});
+    gph.Fadein_out = Ref<GameObject>(&fade.object());
+    fade.active(false);
+}
+
+}  // namespace bt::build::quest

@@ -1,0 +1,45 @@
+#include "scenes/quest_scene.h"
+
+#include <memory>
+
+#include "game/core/GameSounds.h"
+#include "game/quest/GamePlayUIHandler.h"
+#include "game/quest/QuestManager.h"
+#include "scenes/quest/quest_parts.h"
+
+namespace bt {
+
+namespace {
+void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& gun_sound) {
+    using namespace build::quest;
+    build::WorldKit kit;
+    Terrain& terrain = build_farm(scene, kit);
+
+    // The order matters: components wake in the order they were added. The HUD controller
+    // registers GPH before the manager is enabled, because the manager writes HUD texts and
+    // starts the first quest (whose set-up fills the target slots) as it is enabled.
+    GameObject& hud_object = scene.create_object("GamePlayUIHandler");
+    auto& gph = hud_object.add_component<GamePlayUIHandler>();
+    gph.terrain = Ref<Terrain>(&terrain);
+    build_lights(scene, gph);
+    Hud hud = build_hud(scene, gph);
+    build_panels(scene, gph);
+    GameObject& dog = build_quest_dog(scene, content, gph, kit, hud);
+
+    GameObject& manager_object = scene.create_object("QuestManager");
+    auto& manager = manager_object.add_component<QuestManager>();
+    manager.player = Ref<GameObject>(&dog);
+    for (GameObject* slot : hud.enemy_info) manager.Enemy_info.emplace_back(slot);
+    ActorKit actors{kit, gph, gun_sound, hud.wao};
+    build_quest_table(scene, content, manager, actors);
+}
+}  // namespace
+
+void register_quest_scene(Engine& engine, const GameContent& content) {
+    auto shared = std::make_shared<const GameContent>(content);
+    AudioClipPtr gun_sound = GameSounds::make().hit;
+    engine.register_scene(kQuestSceneIndex, "Quest",
+                          [shared, gun_sound](Scene& scene) { build_quest(scene, *shared, gun_sound); });
+}
+
+}  // namespace bt
