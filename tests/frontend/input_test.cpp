@@ -3,6 +3,9 @@
 // camera's turn inputs, the device's back key and the UI.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/device/device.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/rect_transform.h"
@@ -300,6 +303,52 @@ TEST_F(InputTest, ThePadsRightStickTurnsTheCamera) {
         EXPECT_NEAR(rig().y, turn_input(c.tilt), 1e-3f);
         EXPECT_EQ(dog().input(), glm::vec2(0)) << "the right stick does not walk";
     }
+}
+
+// Keys and pad buttons press on-screen buttons by name: the first of a shortcut's list that
+// can be clicked now, never a hidden or dimmed one.
+TEST_F(InputTest, ShortcutKeysAndPadButtonsPressTheButtonsTheyName) {
+    Ui hud = Ui::canvas(*engine->active_scene(), "Shortcut_HUD", {1280.0f, 720.0f}, 2);
+    std::map<std::string, int> clicks;
+    auto make = [&](const char* name, bool shown, bool interactable) {
+        Ui b = hud.child(name).at({0.5f, 0.5f}, {0, 0}, {80, 80}).image("button");
+        auto& button = b.object().add_component<Button>();
+        button.interactable = interactable;
+        button.add_listener([&clicks, name] { ++clicks[name]; });
+        b.active(shown);
+    };
+    make("Pause_Button", true, true);
+    make("Resume_Button", false, true);
+    make("Tounge_Button", true, false);
+    make("Jump_Pad_Button", true, true);
+    frame();
+
+    auto tap = [&](SDL_Scancode code) {
+        key(code, true);
+        frame();
+        key(code, false);
+        frame();
+    };
+    auto pad = [&](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = which;
+        push(e);
+        frame();
+    };
+    tap(SDL_SCANCODE_P);  // the resume button is hidden: pause
+    EXPECT_EQ(clicks["Pause_Button"], 1);
+    engine->find_path("/Shortcut_HUD/Resume_Button")->set_active(true);
+    pad(SDL_CONTROLLER_BUTTON_START);  // the pause panel's resume comes first
+    EXPECT_EQ(clicks["Resume_Button"], 1);
+    EXPECT_EQ(clicks["Pause_Button"], 1);
+    tap(SDL_SCANCODE_Q);  // dimmed: not pressed
+    pad(SDL_CONTROLLER_BUTTON_Y);
+    EXPECT_EQ(clicks["Tounge_Button"], 0);
+    tap(SDL_SCANCODE_J);
+    pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(clicks["Jump_Pad_Button"], 2);
+    EXPECT_FALSE(dog().attacking()) << "a shortcut is not a bite";
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ constexpr std::array<std::string_view, 3> kCamera{"l_CamButton", "r_CamButton", 
 constexpr std::array<std::string_view, 2> kConfirm{"Next_Button", "Ok_Button"};
 }  // namespace
 
-std::optional<Shortcut> ButtonShortcuts::for_key(int sdl_keycode) {
-    switch (sdl_keycode) {
-        case SDLK_p: return Shortcut::Pause;
-        case SDLK_q: return Shortcut::Tongue;
-        case SDLK_j: return Shortcut::JumpPad;
-        case SDLK_c: return Shortcut::Camera;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Shortcut::Confirm;
+std::optional<Shortcut> ButtonShortcuts::for_key(int sdl_scancode) {
+    switch (sdl_scancode) {
+        case SDL_SCANCODE_P: return Shortcut::Pause;
+        case SDL_SCANCODE_Q: return Shortcut::Tongue;
+        case SDL_SCANCODE_J: return Shortcut::JumpPad;
+        case SDL_SCANCODE_C: return Shortcut::Camera;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Shortcut::Confirm;
         default: return std::nullopt;
     }
 }

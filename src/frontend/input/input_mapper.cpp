@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/ui/ui_service.h"
+#include "frontend/input/button_shortcuts.h"
 
 namespace bt::frontend {
 
@@ -39,6 +40,8 @@ void InputMapper::handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) release_all();
         break;
     default:
+        if (e.type == SDL_CONTROLLERBUTTONDOWN)
+            if (auto shortcut = ButtonShortcuts::for_pad_button(e.cbutton.button)) ButtonShortcuts::press(engine_, *shortcut);
         switch (pads_.handle(e)) {
         case GameControllers::Press::Jump:
             if (controls_) controls_->jump();
@@ -80,7 +83,10 @@ void InputMapper::key(const SDL_Event& e, bool down) {
     case SDL_SCANCODE_F11:
         if (down && !repeat && toggle_fullscreen_) toggle_fullscreen_();
         break;
-    default: break;
+    default:
+        if (down && !repeat)
+            if (auto shortcut = ButtonShortcuts::for_key(e.key.keysym.scancode)) ButtonShortcuts::press(engine_, *shortcut);
+        break;
     }
 }
 

@@ -1,12 +1,13 @@
 // InputMapper: turns SDL events into the game's input.
 //
 //   keyboard   W/S or Up/Down walk, A/D or Left/Right turn, Shift runs, Space jumps, E bites,
-//              Escape (and a phone's back key) is the device's back key, F11 full screen
+//              Escape (and a phone's back key) is the device's back key, F11 full screen;
+//              P, Q, J, C and Enter press on-screen buttons (see ButtonShortcuts)
 //   mouse      a left click presses the UI button under it (down and up on the same button);
 //              a drag that starts on the on-screen stick moves the dog; a drag that starts
 //              anywhere else but on a button turns the camera (across the screen: 180 degrees)
 //   touch      the same, one finger per drag or tap, so a thumb can steer while another turns
-//   controller see GameControllers
+//   controller see GameControllers; Start, Y and the D-pad press on-screen buttons too
 //
 // Events go in through handle(); once a frame's events are in, end_frame() sends the held
 // input (keys first, then the on-screen stick, then a pad's stick) and the frame's look turn

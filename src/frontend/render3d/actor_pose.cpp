@@ -21,9 +21,9 @@ namespace bt::frontend {
 using namespace pose_math;
 
 namespace {
-constexpr int kMaxDepth = 8;                 // parts sit at most this deep below the model
+constexpr int kMaxDepth = 8;  // parts sit at most this deep below the model
 constexpr float kMinStride = 0.4f, kMaxStride = 2.5f;  // stride rates against the dog's
-constexpr float kSideOverHips = 1.5f;        // the flank lies this far out from the hips
+constexpr float kSideOverHips = 1.5f;  // the flank lies this far out from the hips
 
 bool is_identity(const PartPose& p) { return p.offset == glm::vec3(0.0f) && p.rotation == glm::quat(1, 0, 0, 0); }
 

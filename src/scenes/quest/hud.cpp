@@ -23,6 +23,14 @@ Ref<T> ref_of(const Ui& ui) {
     return Ref<T>(ui.object().get_component<T>());
 }
 
+// Text for the dark captions and for over the world: white, so it reads on both.
+Ui light_label(const Ui& parent, std::string name, std::string text, glm::vec2 anchor, glm::vec2 position,
+               glm::vec2 size, int font_size) {
+    Ui t = label(parent, std::move(name), std::move(text), anchor, position, size, font_size);
+    t.label()->color = kWhite;
+    return t;
+}
+
 Image& filled_bar(Ui& bar, glm::vec4 colour) {
     bar.image("bar_fill", colour);
     Image& image = *bar.object().get_component<Image>();
@@ -37,28 +45,28 @@ Image& filled_bar(Ui& bar, glm::vec4 colour) {
 void numbers(Ui& canvas, GamePlayUIHandler& gph) {
     Ui gold = canvas.child("Gold_stars_UI");
     gold.at(kTopLeft, {140, -50}, {240, 64}).image("coin_counter", kPanelTint);
-    label(gold, "Gold_Text", "0", kCentre, {24, 0}, {160, 56}, 32);  // child 0: the balance
+    light_label(gold, "Gold_Text", "0", kCentre, {24, 0}, {160, 56}, 32);  // child 0: the balance
     gold.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image("gold_star", kGold);
     gph.Gold_stars_UI = Ref<GameObject>(&gold.object());
 
     Ui numbers = canvas.child("Quest_Numbers");
     numbers.at(kTopLeft, {140, -124}, {240, 64}).image("caption", kPanelTint);
-    label(numbers, "Level_Caption", "Level", {0.2f, 0.5f}, {0, 0}, {80, 40}, 22);
-    gph.LevelnoText = ref_of<Text>(label(numbers, "LevelnoText", "0", {0.42f, 0.5f}, {0, 0}, {50, 40}, 28));
-    label(numbers, "Quest_Caption", "Quest", {0.68f, 0.5f}, {0, 0}, {80, 40}, 22);
-    gph.QuestnoText = ref_of<Text>(label(numbers, "QuestnoText", "0", {0.9f, 0.5f}, {0, 0}, {50, 40}, 28));
+    light_label(numbers, "Level_Caption", "Level", {0.2f, 0.5f}, {0, 0}, {80, 40}, 22);
+    gph.LevelnoText = ref_of<Text>(light_label(numbers, "LevelnoText", "0", {0.42f, 0.5f}, {0, 0}, {50, 40}, 28));
+    light_label(numbers, "Quest_Caption", "Quest", {0.68f, 0.5f}, {0, 0}, {80, 40}, 22);
+    gph.QuestnoText = ref_of<Text>(light_label(numbers, "QuestnoText", "0", {0.9f, 0.5f}, {0, 0}, {50, 40}, 28));
 
     Ui objective = canvas.child("Objective_text_Obj");
     objective.at(kTopCentre, {0, -240}, {760, 120}).image("objective_panel", kPanelTint);
-    gph.ObjectiveText = ref_of<Text>(label(objective, "ObjectiveText", "", kCentre, {0, 0}, {720, 100}, 30));
+    gph.ObjectiveText = ref_of<Text>(light_label(objective, "ObjectiveText", "", kCentre, {0, 0}, {720, 100}, 30));
     gph.Objective_text_Obj = Ref<GameObject>(&objective.object());
     objective.active(false);
 
     Ui info = canvas.child("Questinfo");
     info.at(kTopRight, {-150, -50}, {260, 64}).image("caption", kPanelTint);
-    gph.Animals_Remaining = ref_of<Text>(label(info, "Animals_Remaining", "0", {0.35f, 0.5f}, {0, 0}, {70, 50}, 32));
-    label(info, "Slash", "/", kCentre, {0, 0}, {30, 50}, 32);
-    gph.Total_AnimalsEnemy = ref_of<Text>(label(info, "Total_AnimalsEnemy", "0", {0.65f, 0.5f}, {0, 0}, {70, 50}, 32));
+    gph.Animals_Remaining = ref_of<Text>(light_label(info, "Animals_Remaining", "0", {0.35f, 0.5f}, {0, 0}, {70, 50}, 32));
+    light_label(info, "Slash", "/", kCentre, {0, 0}, {30, 50}, 32);
+    gph.Total_AnimalsEnemy = ref_of<Text>(light_label(info, "Total_AnimalsEnemy", "0", {0.65f, 0.5f}, {0, 0}, {70, 50}, 32));
     gph.Questinfo = Ref<GameObject>(&info.object());
     info.active(false);
 }
@@ -72,9 +80,9 @@ std::vector<GameObject*> target_slots(Ui& canvas) {
     for (int i = 0; i < 3; ++i) {
         Ui slot = list.child("Target_" + std::to_string(i));
         slot.at({0, 1}, {40, -40.0f - 80.0f * static_cast<float>(i)}, {64, 64}).image("icon_wolf", kWhite);
-        label(slot, "Asked", "0", {1, 0.5f}, {150, 0}, {60, 50}, 30);
-        label(slot, "Of", "of", {1, 0.5f}, {95, 0}, {50, 40}, 22);
-        label(slot, "Achieved", "0", {1, 0.5f}, {50, 0}, {60, 50}, 30);
+        light_label(slot, "Asked", "0", {1, 0.5f}, {150, 0}, {60, 50}, 30);
+        light_label(slot, "Of", "of", {1, 0.5f}, {95, 0}, {50, 40}, 22);
+        light_label(slot, "Achieved", "0", {1, 0.5f}, {50, 0}, {60, 50}, 30);
         slot.active(false);
         slots.push_back(&slot.object());
     }
@@ -109,7 +117,7 @@ void hint(Ui& canvas, GamePlayUIHandler& gph) {
     Ui next = canvas.child("Next_Task");
     next.at({0.5f, 0.7f}, {0, 0}, {700, 90}).image("hint_panel", {0.1f, 0.3f, 0.1f, 0.8f});
     auto& task = next.add<nextTaskupdate>();
-    task.msg = ref_of<Text>(label(next, "msg", "", kCentre, {0, 0}, {680, 80}, 32));
+    task.msg = ref_of<Text>(light_label(next, "msg", "", kCentre, {0, 0}, {680, 80}, 32));
     auto& animator = next.add<Animator>();
     animator.unscaled_time = true;  // the horn panel's hint shows while the game is stopped
     animator.add_state("Pop", 0.4f);

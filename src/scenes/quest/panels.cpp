@@ -4,6 +4,7 @@
 
 #include "game/menu/hornselection.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/effects/TweenManager.h"
 #include "scenes/quest/quest_parts.h"
 
 namespace bt::build::quest {
@@ -55,8 +56,17 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     gph.QuestCompleted_UI = Ref<GameObject>(&banner.object());
     banner.active(false);
 
-    Ui fade = Ui::canvas(scene, "Fadein_out", {1280.0f, 720.0f}, 9);
-    fade.image("black", {0, 0, 0, 0.7f});
+    // A dip to dark that clears again each time it is shown, under the panels and banners so
+    // a pause or the win panel opened meanwhile is never dimmed by it.
+    Ui fade = Ui::canvas(scene, "Fadein_out", {1280.0f, 720.0f}, 4);
+    fade.image("black", {0, 0, 0, 0.7f}).group(0.0f);
+    fade.object().get_component<Image>()->raycast_target = false;  // never in the way of a tap
+    auto& dip = fade.add<::TweenManager>();
+    dip.isPosition = false;
+    dip.isFade = true;
+    dip.startFadeVal = 1;
+    dip.endFadeVal = 0;
+    dip.duration = 1.5f;
     gph.Fadein_out = Ref<GameObject>(&fade.object());
     fade.active(false);
 }
