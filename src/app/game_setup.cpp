@@ -15,8 +15,7 @@
 
 namespace bt {
 
-void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,
-                  std::unique_ptr<AudioBackend> audio) {
+void install_game_services(Engine& engine, const GameSetup& setup, std::unique_ptr<AudioBackend> audio) {
     // Services run their frame hooks in this order.
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
@@ -29,6 +28,11 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& con
     engine.add_service<RenderSettings>();
     if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();
     else engine.add_service<AnalyticsService>(setup.data_dir);
+}
+
+void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,
+                  std::unique_ptr<AudioBackend> audio) {
+    install_game_services(engine, setup, std::move(audio));
 
     // The clips are made once and shared by every visit to the menu.
     static const GameSounds sounds = GameSounds::make();

@@ -17,6 +17,9 @@ struct GameSetup {
     bool headless = true;
 };
 
+// Installs the game's services, in the order they run their frame hooks, and no scene.
+void install_game_services(Engine& engine, const GameSetup& setup, std::unique_ptr<AudioBackend> audio = nullptr);
+
 // Installs the services and registers the scenes, which are built from `content`. The audio
 // service makes its sound through `audio` (the window's mixer), or records it when null.
 void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,

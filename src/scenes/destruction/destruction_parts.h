@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/scene.h"
 #include "scenes/builder/ui_builder.h"
+#include "scenes/builder/ui_layout.h"
 #include "scenes/content/game_content.h"
 #include "scenes/destruction/world_kit.h"
 
@@ -54,12 +55,5 @@ void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Hand
 // parent the played copy goes under.
 void build_level_table(Scene& scene, const GameContent& content, Gameplay_Script_Handler& gsh, WorldKit& kit,
                        const AudioClipPtr& hit_clip);
-
-// A button with an image and a centred label, calling `operation` on `target` when clicked.
-Ui labelled_button(const Ui& parent, std::string name, std::string label, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size, Component& target, std::string_view operation);
-// A text element placed like `at`.
-Ui label(const Ui& parent, std::string name, std::string text, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-         int font_size = 28);
 
 }  // namespace bt::build::destruction

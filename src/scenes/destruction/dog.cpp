@@ -4,11 +4,13 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/camera/CameraManager.h"
+#include "game/core/GameLayers.h"
 #include "game/destruction/CollisionHandler.h"
-#include "game/destruction/TaskAutopilot.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
+#include "game/destruction/TaskAutopilot.h"
 #include "game/menu/Dog_material_set.h"
 #include "scenes/builder/dog_textures.h"
+#include "scenes/builder/layers.h"
 #include "scenes/destruction/destruction_parts.h"
 #include "scenes/prefabs/camera_rig.h"
 #include "scenes/prefabs/dog_prefab.h"
@@ -65,6 +67,7 @@ void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Hand
     coat_set.Dog_mat = coat;
     coat_set.Dog_textures = make_dog_textures(content);
 
+    put_on_layer(dog, GameLayers::Actors);  // out of the camera's wall rays
     GameObject& rig = build_camera_rig(scene, dog);
     Camera* camera = camera_rig_camera(rig);
     camera->far_clip_plane = 250;  // a finished cutscene opens it to 350

@@ -5,9 +5,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/camera/CameraManager.h"
+#include "game/core/GameLayers.h"
 
 using namespace bt;
 
@@ -49,7 +49,7 @@ GameObject& build_camera_rig(Scene& scene, GameObject& dog) {
     rig.main_Target = Ref<GameObject>(&follow_point(dog, "Cam_Main", 0));
     rig.left_Target = Ref<GameObject>(&follow_point(dog, "Cam_Left", -kSideOffset));
     rig.right_Target = Ref<GameObject>(&follow_point(dog, "Cam_Right", kSideOffset));
-    rig.ignoreLayers = PhysicsWorld::kAllLayers;
+    rig.ignoreLayers = GameLayers::CameraWalls;
     rig.isSmoothFollow = true;
 
     CameraState normal;

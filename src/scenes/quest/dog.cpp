@@ -8,10 +8,12 @@
 #include "engine/ui/button.h"
 #include "game/actors/CharacterPickup.h"
 #include "game/camera/CameraManager.h"
+#include "game/core/GameLayers.h"
 #include "game/menu/Dog_material_set.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/QuestAutopilot.h"
 #include "scenes/builder/dog_textures.h"
+#include "scenes/builder/layers.h"
 #include "scenes/prefabs/camera_rig.h"
 #include "scenes/prefabs/dog_prefab.h"
 #include "scenes/prefabs/quest_models.h"
@@ -84,6 +86,7 @@ GameObject& build_quest_dog(Scene& scene, const GameContent& content, GamePlayUI
         wire(hud.attack_control, *controller, "attack");
     }
 
+    put_on_layer(dog, GameLayers::Actors);  // out of the camera's wall rays
     GameObject& rig = build_camera_rig(scene, dog);
     if (auto* cameras = rig.get_component<CameraManager>()) {
         cameras->l_CamButton = Ref<GameObject>(hud.cam_left);

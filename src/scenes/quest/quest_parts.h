@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/terrain.h"
 #include "scenes/builder/ui_builder.h"
+#include "scenes/builder/ui_layout.h"
 #include "scenes/content/game_content.h"
 #include "scenes/destruction/world_kit.h"
 
@@ -80,11 +81,6 @@ GameObject& build_jump_pad(GameObject& parent, const QuestActorContent& actor, A
 // place of quest level 22; fills the manager's and the handler's fields.
 void build_quest_table(Scene& scene, const GameContent& content, QuestManager& manager, ActorKit& kit);
 
-// Small UI helpers (quest_ui.cpp).
-Ui label(const Ui& parent, std::string name, std::string text, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
-         int font_size = 28);
-Ui labelled_button(const Ui& parent, std::string name, std::string text, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size, Component& target, std::string_view operation);
 // A full-screen dimmed panel with a window in the middle; returns the window, the panel in `panel_out`.
 Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out);
 

@@ -10,9 +10,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "game/actors/jumpupword.h"
+#include "game/core/GameLayers.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/Quest.h"
 #include "game/quest/QuestManager.h"
+#include "scenes/builder/layers.h"
 #include "scenes/prefabs/quest_models.h"
 #include "scenes/quest/quest_parts.h"
 
@@ -33,6 +35,7 @@ void rewards(Scene& scene, GamePlayUIHandler& gph, WorldKit& kit) {
         box.size = {0.6f, 0.4f, 0.6f};
         box.center = {0, 0.2f, 0};
         r.add_component<Lifetime>().seconds = kRewardSeconds;
+        put_on_layer(r, GameLayers::Actors);
         gph.RewardOnDeath.emplace_back(&r);
     }
     holder.set_active(false);
@@ -50,7 +53,7 @@ GameObject& quest_template(GameObject& table, const QuestContent& q, ActorKit& k
         quest.questTargets.push_back(entry);
     }
     int n = 0;
-    for (const QuestActorContent& a : q.actors) build_actor(t, q, a, kit, n++);
+    for (const QuestActorContent& a : q.actors) put_on_layer(build_actor(t, q, a, kit, n++), GameLayers::Actors);
     t.set_active(false);
     return t;
 }

@@ -11,29 +11,16 @@
 #include <string_view>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_service.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/device/device.h"
-#include "engine/nav/nav_mesh_service.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/render/render_settings.h"
-#include "engine/store/settings_store.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
-#include "game/ads/AdManagerLink.h"
 #include "game/core/AnimalType.h"
-#include "game/menu/Menus_Script_Handler.h"
-#include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/Quest.h"
-#include "game/quest/QuestManager.h"
-#include "sdk/analytics/analytics_service.h"
 #include "sdk/animal/animal_stats.h"
 #include "sdk/animal/damage_receiver.h"
+#include "quest_fixture.h"
 
 namespace fights_test {
 
@@ -47,49 +34,20 @@ inline bt::GameObject& volume(bt::Scene& s, const char* name, glm::vec3 at, glm:
     return o;
 }
 
-class FightsTest : public ::testing::Test {
+class FightsTest : public quest_test::QuestFixture {
 protected:
     static constexpr double kStep = 0.02;  // one frame, one physics step
 
-    bt::Engine engine;
     std::function<void(bt::Scene&)> extra;  // the test's own part of the scene
 
+    bool with_navigation() const override { return true; }
+
     void SetUp() override {
-        bt::Log::set_echo(false);
-        bt::Log::clear_capture();
         bt::Random::seed(11);
-        reset_statics();
-        engine.add_service<bt::AudioService>();
-        engine.add_service<bt::TweenManager>();
-        engine.add_service<bt::AnalyticsService>();
-        engine.add_service<bt::Device>(true);
-        engine.add_service<bt::RenderSettings>();
-        engine.add_service<bt::PhysicsWorld>();
-        engine.add_service<bt::NavMeshService>();
-        engine.register_scene(1, "Quest", [this](bt::Scene& s) { build(s); });
+        QuestFixture::SetUp();
     }
 
-    void TearDown() override {
-        // Ending every contact the ordinary way first keeps the engine's own teardown simple.
-        if (bt::Scene* scene = engine.active_scene())
-            for (const auto& root : scene->roots()) bt::destroy(*root);
-        engine.step(0.0);
-        reset_statics();
-        bt::Log::set_echo(true);
-    }
-
-    static void reset_statics() {
-        GamePlayUIHandler::GPH.reset();
-        QuestManager::instance.reset();
-        Menus_Script_Handler::ismode3 = false;
-        AdManagerLink::set_lookup(nullptr);
-    }
-
-    void start() {
-        engine.store().set_int("QuestCompleted", 0);
-        engine.load_scene_now(1);
-        engine.step(kStep);
-    }
+    void start() { start_quest_scene(0, kStep); }
     void steps(int n) { engine.run_frames(n, kStep); }
     void seconds(double s) { steps(static_cast<int>(s / kStep + 0.5)); }
 
@@ -138,17 +96,6 @@ protected:
         return n;
     }
 
-    bt::GameObject& find(std::string_view path) {
-        bt::GameObject* o = engine.find_path(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    int log_lines(std::string_view line) const {
-        int n = 0;
-        for (const auto& l : bt::Log::captured()) n += l == line;
-        return n;
-    }
-
 private:
     static bt::GameObject& child(bt::GameObject& parent, const char* name, bool active = true) {
         bt::GameObject& o = parent.create_child(name);
@@ -156,7 +103,7 @@ private:
         return o;
     }
 
-    void build(bt::Scene& s) {
+    void build(bt::Scene& s) override {
         bt::GameObject& ground = s.create_object("Ground");
         ground.transform().set_position({0, -0.5f, 0});
         ground.add_component<bt::BoxCollider>().size = {80, 1, 80};

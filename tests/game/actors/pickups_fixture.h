@@ -10,71 +10,29 @@
 #include <string_view>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_service.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/device/device.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_settings.h"
-#include "engine/store/settings_store.h"
-#include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
 #include "game/actors/CharacterPickup.h"
 #include "game/actors/FootBallTriger.h"
-#include "game/ads/AdManagerLink.h"
 #include "game/core/AnimalType.h"
-#include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/hornselection.h"
-#include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/Quest.h"
-#include "game/quest/QuestManager.h"
 #include "game/quest/nextTaskupdate.h"
-#include "sdk/analytics/analytics_service.h"
+#include "quest_fixture.h"
 
 namespace pickups_test {
 
-class PickupsTest : public ::testing::Test {
+class PickupsTest : public quest_test::QuestFixture {
 protected:
     static constexpr double kFrame = 1.0 / 60;
     static constexpr int kFootballs = 3;  // what the running quest asks for
 
-    bt::Engine engine;
-
-    void SetUp() override {
-        bt::Log::set_echo(false);
-        bt::Log::clear_capture();
-        reset_statics();
-        engine.add_service<bt::AudioService>();
-        engine.add_service<bt::TweenManager>();
-        engine.add_service<bt::AnalyticsService>();
-        engine.add_service<bt::Device>(true);
-        engine.add_service<bt::RenderSettings>();
-        engine.add_service<bt::PhysicsWorld>();
-        engine.register_scene(1, "Quest", [this](bt::Scene& s) { build(s); });
-    }
-
-    void TearDown() override {
-        reset_statics();
-        bt::Log::set_echo(true);
-    }
-
-    static void reset_statics() {
-        GamePlayUIHandler::GPH.reset();
-        QuestManager::instance.reset();
-        Menus_Script_Handler::ismode3 = false;
-        AdManagerLink::set_lookup(nullptr);
-    }
 
     // Stores the chain position, loads the quest scene and runs its first frame.
-    void start(int32_t stored_quest = 0) {
-        engine.store().set_int("QuestCompleted", stored_quest);
-        engine.load_scene_now(1);
-        engine.step(kFrame);
-    }
+    void start(int32_t stored_quest = 0) { start_quest_scene(stored_quest, kFrame); }
 
     void run_seconds(double seconds) { engine.run_frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
     void move_dog(glm::vec3 to) {
@@ -103,17 +61,7 @@ protected:
         EXPECT_NE(quest, nullptr) << "no quest is running";
         return quest ? quest->currentTargetAchieved : -1;
     }
-    bt::GameObject& find(std::string_view path) {
-        bt::GameObject* o = engine.find_path(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     bool shown(std::string_view path) { return find(path).active_in_hierarchy(); }
-    int log_lines(std::string_view line) const {
-        int n = 0;
-        for (const auto& l : bt::Log::captured()) n += l == line;
-        return n;
-    }
     bool logged_containing(std::string_view part) const {
         for (const auto& l : bt::Log::captured())
             if (l.find(part) != std::string::npos) return true;
@@ -127,7 +75,7 @@ private:
         return bt::Ref<bt::GameObject>(&o);
     }
 
-    void build(bt::Scene& s) {
+    void build(bt::Scene& s) override {
         // The HUD first: the quest manager writes its texts as soon as it is enabled.
         bt::GameObject& hud_object = s.create_object("Hud");
         auto& h = hud_object.add_component<GamePlayUIHandler>();

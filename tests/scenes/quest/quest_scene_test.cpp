@@ -7,8 +7,10 @@
 #include <map>
 
 #include "engine/core/type_info.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_path.h"
 #include "engine/nav/nav_mesh_service.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/store/settings_store.h"
@@ -18,6 +20,7 @@
 #include "game/actors/Patrol.h"
 #include "game/actors/jumpupword.h"
 #include "game/actors/shooter_Health.h"
+#include "game/camera/CameraManager.h"
 #include "game/core/AnimalType.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/QuestManager.h"
@@ -206,3 +209,37 @@ TEST_F(QuestSceneTest, JumpButtonPlaysThePadOfTheRunningQuest) {
 }
 
 }  // namespace
+
+// The follow camera keeps its distance when a fox stands between it and the dog, and comes in
+// for a wall in the same place.
+TEST_F(QuestSceneTest, TheCameraLooksPastCreaturesButNotPastWalls) {
+    game.start(0);
+    bt::Engine& engine = game.engine();
+    auto* rig = engine.find_object_of_type<CameraManager>();
+    ASSERT_NE(rig, nullptr);
+    Patrol* fox = nullptr;
+    for (Patrol* p : QuestManager::instance->currentQuest->game_object().get_components_in_children<Patrol>())
+        if (p->game_object().get_component<AnimalType>()->Animtype == Animals::Fox) fox = p;
+    ASSERT_NE(fox, nullptr) << "quest 1 asks for foxes";
+    fox->set_enabled(false);  // it stands where it is put
+    if (auto* agent = fox->game_object().get_component<bt::NavMeshAgent>()) agent->set_enabled(false);
+    engine.run_frames(60);
+
+    auto distance = [&] { return glm::distance(rig->pivot->transform().position(), rig->cameraTrans->transform().position()); };
+    const float free_view = distance();
+    ASSERT_GT(free_view, 2.0f);
+    // Halfway from the pivot to the camera, a little below the line of sight.
+    auto halfway = [&] {
+        return glm::mix(rig->pivot->transform().position(), rig->cameraTrans->transform().position(), 0.5f) -
+               glm::vec3(0, 0.3f, 0);
+    };
+    fox->transform().set_position(halfway());
+    engine.run_frames(10);
+    EXPECT_NEAR(distance(), free_view, 0.05f) << "a creature in the way";
+
+    GameObject& wall = engine.create_object("Wall");
+    wall.transform().set_position(halfway());
+    wall.add_component<bt::BoxCollider>().size = {1, 1, 1};
+    engine.run_frames(10);
+    EXPECT_LT(distance(), free_view * 0.8f) << "a wall in the way";
+}

@@ -2,22 +2,15 @@
 
 #include <stdexcept>
 
-#include "engine/audio/audio_service.h"
+#include "app/game_setup.h"
 #include "engine/core/log.h"
-#include "engine/device/device.h"
-#include "engine/nav/nav_mesh_service.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/render_settings.h"
 #include "engine/store/settings_store.h"
-#include "engine/tween/tween_manager.h"
-#include "engine/ui/ui_service.h"
 #include "game/core/GameSounds.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/MyStoreHandler.h"
 #include "scenes/content/content_loader.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
 #include "scenes/quest_scene.h"
-#include "sdk/analytics/analytics_service.h"
 
 namespace bt::test {
 
@@ -30,15 +23,7 @@ QuestTestGame::QuestTestGame() {
     Log::clear_capture();
     engine_ = std::make_unique<Engine>();
     Engine& e = *engine_;
-    // The game's services in the game's order (src/app/game_setup.cpp).
-    e.add_service<Device>(true);
-    e.add_service<UiService>();
-    e.add_service<PhysicsWorld>();
-    e.add_service<NavMeshService>();
-    e.add_service<AudioService>();
-    e.add_service<TweenManager>();
-    e.add_service<RenderSettings>();
-    e.add_service<AnalyticsService>();
+    install_game_services(e, GameSetup{});
     e.register_scene(0, "Menu stand-in", [](Scene& scene) {
         build_sound_manager(scene, GameSounds::make());
         scene.create_object("MyStoreHandler").add_component<MyStoreHandler>();
