@@ -50,11 +50,12 @@ void numbers(Ui& canvas, GamePlayUIHandler& gph) {
     gph.Gold_stars_UI = Ref<GameObject>(&gold.object());
 
     Ui numbers = canvas.child("Quest_Numbers");
-    numbers.at(kTopLeft, {140, -124}, {240, 64}).image("caption", kPanelTint);
-    light_label(numbers, "Level_Caption", "Level", {0.2f, 0.5f}, {0, 0}, {80, 40}, 22);
-    gph.LevelnoText = ref_of<Text>(light_label(numbers, "LevelnoText", "0", {0.42f, 0.5f}, {0, 0}, {50, 40}, 28));
-    light_label(numbers, "Quest_Caption", "Quest", {0.68f, 0.5f}, {0, 0}, {80, 40}, 22);
-    gph.QuestnoText = ref_of<Text>(light_label(numbers, "QuestnoText", "0", {0.9f, 0.5f}, {0, 0}, {50, 40}, 28));
+    // Wide enough for two-digit numbers beside their captions (the quest levels are 19 to 23).
+    numbers.at(kTopLeft, {160, -124}, {280, 64}).image("caption", kPanelTint);
+    light_label(numbers, "Level_Caption", "Level", {0.17f, 0.5f}, {0, 0}, {80, 40}, 22);
+    gph.LevelnoText = ref_of<Text>(light_label(numbers, "LevelnoText", "0", {0.4f, 0.5f}, {0, 0}, {50, 40}, 28));
+    light_label(numbers, "Quest_Caption", "Quest", {0.65f, 0.5f}, {0, 0}, {80, 40}, 22);
+    gph.QuestnoText = ref_of<Text>(light_label(numbers, "QuestnoText", "0", {0.88f, 0.5f}, {0, 0}, {50, 40}, 28));
 
     Ui objective = canvas.child("Objective_text_Obj");
     objective.at(kTopCentre, {0, -240}, {760, 120}).image("objective_panel", kPanelTint);
