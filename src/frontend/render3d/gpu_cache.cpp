@@ -94,6 +94,10 @@ GpuMesh GpuCache::upload(const Mesh& mesh) {
         if (a < count && b < count && c < count) indices.insert(indices.end(), {a, b, c});
     }
 
+    // The vertex array and buffer bound before are put back afterwards, as for textures.
+    GLint previous_vao = 0, previous_buffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous_vao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previous_buffer);
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vertices);
@@ -111,7 +115,8 @@ GpuMesh GpuCache::upload(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
+    glBindVertexArray(static_cast<GLuint>(previous_vao));
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previous_buffer));
     gpu.index_count = static_cast<GLsizei>(indices.size());
     gpu.triangles = static_cast<long>(indices.size() / 3);
     gpu.bounds = mesh.bounds;
@@ -121,6 +126,10 @@ GpuMesh GpuCache::upload(const Mesh& mesh) {
 }
 
 GLuint GpuCache::upload(const Texture& texture) {
+    // A look-up can come in the middle of a pass, with the active unit holding what the pass
+    // bound there (the shadow map's unit, say): that binding is put back afterwards.
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -132,7 +141,7 @@ GLuint GpuCache::upload(const Texture& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     return name;
 }
 

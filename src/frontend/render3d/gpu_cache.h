@@ -1,7 +1,8 @@
 // GpuCache: the GL buffers of the engine's meshes and the GL textures of its textures, made on
 // first use and kept while the engine's asset lives. Entries are keyed by the asset's address
 // and hold a weak_ptr to it, so an asset that died (or a new one at a dead one's address) is
-// noticed; sweep() frees the GL objects of the dead ones.
+// noticed; sweep() frees the GL objects of the dead ones. A look-up that uploads leaves the
+// active texture unit's binding, the vertex array and the array buffer bound as it found them.
 #pragma once
 
 #include <GLES3/gl3.h>

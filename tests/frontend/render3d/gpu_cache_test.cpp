@@ -57,3 +57,38 @@ TEST_F(GpuCacheTest, TexturesAreSharedAndFreed) {
     cache.sweep();
     EXPECT_EQ(cache.texture_count(), 0u);
 }
+
+// Passes look textures up after binding their own units (the surfaces bind the shadow map on
+// unit 2 first): an upload must not take that binding away.
+TEST_F(GpuCacheTest, AnUploadLeavesTheBindingsItFound) {
+    GLuint held = 0;
+    glGenTextures(1, &held);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, held);
+    EXPECT_NE(cache.texture(bt::Texture::checker("New", 4, 4, 1, {1, 1, 1, 1}, {0, 0, 0, 1})), 0u);
+    GLint unit = 0, bound = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(unit, GL_TEXTURE2);
+    EXPECT_EQ(static_cast<GLuint>(bound), held);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteTextures(1, &held);
+
+    GLuint vao = 0, buffer = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    EXPECT_NE(cache.mesh(bt::Mesh::box(glm::vec3(1))), nullptr);
+    GLint bound_vao = 0, bound_buffer = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound_vao);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound_buffer);
+    EXPECT_EQ(static_cast<GLuint>(bound_vao), vao);
+    EXPECT_EQ(static_cast<GLuint>(bound_buffer), buffer);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &buffer);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

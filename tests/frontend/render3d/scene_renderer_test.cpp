@@ -151,6 +151,24 @@ TEST_F(SceneRendererTest, ShadowMapDarkensTheGroundUnderABoxAtQualitiesWithShado
     EXPECT_NEAR(brightness(pixel(cam, under)), brightness(pixel(cam, open)), 0.03f);
 }
 
+// The first frame a textured material is drawn in uploads its picture in the middle of the
+// surface pass, after the shadow map was bound: the sunny ground must still be lit in that
+// frame, not left with the ambient light alone as if all of it lay in shade.
+TEST_F(SceneRendererTest, TheFrameThatUploadsATextureKeepsTheSunOnTheGround) {
+    bt::Camera& cam = camera({0, 6, -6}, {0, 0, 0});
+    sun({50, 0, 0}, 1.0f, true);
+    settings->ambient_color = {0.2f, 0.2f, 0.2f, 1};
+    bt::MaterialPtr grass = material({1, 1, 1, 1});
+    grass->set_main_texture(bt::Texture::checker("Grass", 8, 8, 8, {0.8f, 0.8f, 0.8f, 1}, {0.8f, 0.8f, 0.8f, 1}));
+    object(bt::Mesh::plane({30, 30}), grass, {0, 0, 0});
+
+    const glm::vec3 ground(0, 0, 1);
+    const float first = brightness(pixel(cam, ground));
+    const float later = brightness(pixel(cam, ground));  // the picture is on the GPU by now
+    EXPECT_GT(later, 0.5f);
+    EXPECT_NEAR(first, later, 0.02f);
+}
+
 TEST_F(SceneRendererTest, TerrainPixelErrorAndQualitySetItsTriangles) {
     camera({32, 40, -20}, {32, 0, 32});
     sun({50, 30, 0});
