@@ -4,38 +4,25 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "engine/particles/particle_system.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/render_settings.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "scenes/builder/weather.h"
 #include "scenes/quest/quest_parts.h"
 
 namespace bt::build::quest {
 
 namespace {
 Ref<GameObject> sun(Scene& scene, std::string name, const glm::vec3& euler, Color colour, float intensity, bool on) {
-    GameObject& o = scene.create_object(std::move(name));
-    o.transform().set_euler_angles(euler);
-    auto& light = o.add_component<Light>();
-    light.light_type = LightType::Directional;
-    light.color = colour;
-    light.intensity = intensity;
-    light.shadows = true;
-    light.set_enabled(on);
-    return Ref<GameObject>(&o);
+    return Ref<GameObject>(&sun_light(scene, std::move(name), euler, colour, intensity, on));
 }
 }  // namespace
 
 void build_lights(Scene& scene, GamePlayUIHandler& gph) {
-    auto sky = std::make_shared<Material>("Day_Skybox", Shading::Sky);
-    sky->color = {0.50f, 0.74f, 0.96f, 1};
-    sky->set_float("_Rotation", 0);
-    gph.Day_Skybox = sky;
+    gph.Day_Skybox = sky_material("Day_Skybox", {0.50f, 0.74f, 0.96f, 1});
     // The scene opens on a grey evening sky; the first quest turns it to day on its next frame.
-    auto dusk = std::make_shared<Material>("Overcast_Skybox", Shading::Sky);
-    dusk->color = {0.55f, 0.55f, 0.62f, 1};
-    dusk->set_float("_Rotation", 0);
+    MaterialPtr dusk = sky_material("Overcast_Skybox", {0.55f, 0.55f, 0.62f, 1});
     if (auto* render = Engine::get().service<RenderSettings>()) {
         render->skybox = dusk;
         render->ambient_color = {0.36f, 0.36f, 0.40f, 1};
@@ -48,17 +35,14 @@ void build_lights(Scene& scene, GamePlayUIHandler& gph) {
     gph.Directional_light_raining =
         sun(scene, "Directional_light_raining", {60, 120, 0}, {0.70f, 0.75f, 0.85f, 1}, 0.5f, false);
 
-    GameObject& rain = scene.create_object("Rain_thunderstorm");
-    rain.transform().set_position({0, 30, 0});
-    rain.transform().set_euler_angles({90, 0, 0});  // forward points down
-    auto& drops = rain.add_component<ParticleSystem>();
-    drops.start_speed = 14;
-    drops.start_lifetime = 2.4f;
-    drops.start_size = 0.05f;
-    drops.rate_over_time = 500;
-    drops.max_particles = 1500;
-    drops.cone_angle = 35;
-    drops.gravity_modifier = 1;
+    RainShape storm;  // over the whole farm
+    storm.height = 30;
+    storm.speed = 14;
+    storm.lifetime = 2.4f;
+    storm.rate = 500;
+    storm.max_drops = 1500;
+    storm.cone_angle = 35;
+    GameObject& rain = rain_cloud(scene, storm);
     gph.Rain_thunderstorm = Ref<GameObject>(&rain);
 
     // Yard lamps by the barn, the house and the shed; lit until the first quest's day comes.
