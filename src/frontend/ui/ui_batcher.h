@@ -64,7 +64,7 @@ private:
 
     FontFace regular_, bold_;
     GlyphAtlas atlas_;
-    std::array<AtlasRegion, 7> icons_{};  // by SpriteIcon
+    std::array<AtlasRegion, kSpriteIconCount> icons_{};  // by SpriteIcon
     bool warned_no_service_ = false;
     bool warned_no_font_ = false;
     std::set<std::string> warned_;        // one line per odd font name or fill origin

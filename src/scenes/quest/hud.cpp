@@ -142,7 +142,7 @@ void buttons(Ui& canvas, GamePlayUIHandler& gph, Hud& hud) {
     gph.jumpbtn = Ref<GameObject>(&jump.object());
     Ui wao = canvas.child("Wao");
     wao.at({0.5f, 0.6f}, {0, 0}, {420, 110}).image("wao_popup", kGold);
-    label(wao, "Text", "Wao! Great jump!", kCentre, {0, 0}, {400, 100}, 44);
+    label(wao, "Text", "Wao! Great jump!", kCentre, {0, 0}, {400, 100}, 36);
     hud.wao = &wao.object();
     wao.active(false);
 

@@ -44,15 +44,16 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     for (int i = 0; i < 3; ++i) {
         Ui b = horn_window.child("Horn_Button_" + std::to_string(i));
         b.at(kCentre, {-220.0f + 220.0f * static_cast<float>(i), -40}, {180, 160})
+            .image("horn_" + std::to_string(i))  // a picture of the set, over its name
             .button(choice, "hornButtonPressed", Value(static_cast<int64_t>(i)));
-        b.child("Label").fill().text("Horns " + std::to_string(i + 1), 28);
+        b.child("Label").at({0.5f, 0}, {0, 22}, {170, 36}).text("Horns " + std::to_string(i + 1), 26);
     }
     gph.hornPanel = Ref<GameObject>(&horns.object());
     horns.active(false);
 
     Ui banner = dialogs.child("QuestCompleted_UI");
     banner.at({0.5f, 0.62f}, {0, 0}, {640, 140}).image("quest_completed", {1, 0.85f, 0.2f, 1});
-    label(banner, "Text", "Quest Completed! +2000", kCentre, {0, 0}, {600, 120}, 48);
+    label(banner, "Text", "Quest Completed! +2000", kCentre, {0, 0}, {600, 120}, 40);
     gph.QuestCompleted_UI = Ref<GameObject>(&banner.object());
     banner.active(false);
 
