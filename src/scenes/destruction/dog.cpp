@@ -35,12 +35,15 @@ void build_camera_buttons(GameObject& controls, CameraManager& rig) {
         const char* operation;
         Ref<GameObject> CameraManager::*field;
     };
-    const Spec specs[] = {{"L_CamButton", "View L", "LeftCameraON", &CameraManager::l_CamButton},
-                          {"R_CamButton", "View R", "RightCameraON", &CameraManager::r_CamButton},
-                          {"M_CamButton", "View C", "MainCameraON", &CameraManager::m_CamButton}};
+    const Spec specs[] = {{"L_CamButton", "Left", "LeftCameraON", &CameraManager::l_CamButton},
+                          {"R_CamButton", "Right", "RightCameraON", &CameraManager::r_CamButton},
+                          {"M_CamButton", "Back", "MainCameraON", &CameraManager::m_CamButton}};
     Ui parent(controls);
     for (const Spec& s : specs) {
-        Ui b = labelled_button(parent, s.name, s.label, {0.5f, 1}, {0, 50}, {150, 56}, rig, s.operation);
+        // The camera picture, as on the quest HUD, with the follow point it moves to below it.
+        Ui b = parent.child(s.name);
+        b.at({0.5f, 1}, {0, 64}, {110, 84}).image("button_camera").button(rig, s.operation);
+        b.child("Label").at({0.5f, 0}, {0, 16}, {104, 30}).text(s.label, 22);
         rig.*s.field = Ref<GameObject>(&b.object());
         b.active(s.field == &CameraManager::l_CamButton);
     }
