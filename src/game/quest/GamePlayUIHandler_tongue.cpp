@@ -86,6 +86,9 @@ void GamePlayUIHandler::setTask() {
 // --------------------------------------------------------------- the horn panel
 
 void GamePlayUIHandler::hornSelection() {
+    // Behind the win panel the next level already runs, and its hunters can reach the dog; a
+    // horn panel then would stop the game over the win panel, whose buttons reload the scene.
+    if (winPanel && winPanel->active_self()) return;
     show(hornPanel, true);
     bt::Engine::get().time().set_time_scale(0);
 }

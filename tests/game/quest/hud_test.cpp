@@ -45,6 +45,17 @@ TEST_F(Hud, PauseSlowsTimeBehindItsPanelResumeAndTheHornPanelSetTheirOwnScales) 
     EXPECT_FLOAT_EQ(time_scale(), 0.0f);
 }
 
+TEST_F(Hud, TheHornPanelStaysShutWhileTheWinPanelIsUp) {
+    start(0);
+    hud().winPanel->set_active(true);
+    hud().hornSelection();
+    EXPECT_FALSE(shown("/Horns"));
+    EXPECT_FLOAT_EQ(time_scale(), 1.0f);
+    hud().winPanel->set_active(false);
+    hud().hornSelection();
+    EXPECT_TRUE(shown("/Horns"));
+}
+
 TEST_F(Hud, TheSkyTurnsWithScaledTimeEveryPhysicsStep) {
     start(0);
     bt::Material& sky = *bt::RenderSettings::current()->skybox;
