@@ -5,7 +5,7 @@ ifeq ($(CI),true)
   WERROR := -DBT_WERROR=ON
 endif
 
-.PHONY: run test build setup bench asan clean screenshots
+.PHONY: run test build setup bench asan tsan clean screenshots
 
 setup:
 	@bash scripts/setup
@@ -37,6 +37,13 @@ test: build
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# ThreadSanitizer over the advert code, the one part of the game with a thread of its own (the
+# SDK stand-in's): builds only what its tests need, since a TSan build is slow, and runs them.
+tsan: setup
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	bash bench/run

@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_service.h"
 #include "engine/device/device.h"
 #include "engine/nav/nav_mesh_service.h"
@@ -11,12 +12,15 @@
 #include "scenes/destruction_scene.h"
 #include "scenes/menu_scene.h"
 #include "scenes/quest_scene.h"
+#include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace bt {
 
 void install_game_services(Engine& engine, const GameSetup& setup, std::unique_ptr<AudioBackend> audio) {
-    // Services run their frame hooks in this order.
+    // Services run their frame hooks in this order. The asset cache has none; it comes first
+    // so that every asset made from here on is shared through it.
+    engine.add_service<AssetCache>();
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
     engine.add_service<UiService>();
@@ -33,6 +37,8 @@ void install_game_services(Engine& engine, const GameSetup& setup, std::unique_p
 void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,
                   std::unique_ptr<AudioBackend> audio) {
     install_game_services(engine, setup, std::move(audio));
+    // The advertising SDK's stand-in answers as content/ads.json says.
+    engine.add_service<ads::AdsService>(content.ads.sdk);
 
     // The clips are made once and shared by every visit to the menu.
     static const GameSounds sounds = GameSounds::make();

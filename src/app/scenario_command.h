@@ -196,6 +196,20 @@ struct AdsClose {  // ads close
     bool operator==(const AdsClose&) const = default;
 };
 
+struct AdsUnitFill {  // ads unit UNIT fill on|off: one ad unit fills or not
+    static constexpr std::string_view keyword = "ads unit";
+    std::string unit;
+    bool on = true;
+    bool operator==(const AdsUnitFill&) const = default;
+};
+
+struct AdsUnitLatency {  // ads unit UNIT latency SECONDS
+    static constexpr std::string_view keyword = "ads unit";
+    std::string unit;
+    double seconds = 0;
+    bool operator==(const AdsUnitLatency&) const = default;
+};
+
 struct DeviceMemory {  // device memory MB
     static constexpr std::string_view keyword = "device memory";
     std::size_t megabytes = 0;
@@ -298,6 +312,18 @@ struct ExpectNoLog {  // expect nolog "SUBSTRING"
     bool operator==(const ExpectNoLog&) const = default;
 };
 
+struct ExpectAdsShowing {  // expect ads showing none|interstitial|rewarded|rewarded_interstitial|app_open
+    static constexpr std::string_view keyword = "expect ads showing";
+    std::string format;  // "none" or a full-screen format's name
+    bool operator==(const ExpectAdsShowing&) const = default;
+};
+
+struct ExpectAdsBanners {  // expect ads banners N: filled banners on screen
+    static constexpr std::string_view keyword = "expect ads banners";
+    std::size_t count = 0;
+    bool operator==(const ExpectAdsBanners&) const = default;
+};
+
 struct ExpectEvent {  // expect event "NAME" [N]
     static constexpr std::string_view keyword = "expect event";
     std::string name;
@@ -313,9 +339,10 @@ struct ExpectNoEvent {  // expect noevent "NAME"
 
 using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Call,
                             Key, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency, AdsFinish, AdsClose,
-                            DeviceMemory, DeviceLowMemory, ExpectActive, ExpectText, ExpectStore, ExpectField,
-                            ExpectFill, ExpectAlpha, ExpectPlaying, ExpectCount, ExpectInstances, ExpectScene,
-                            ExpectTimeScale, ExpectLog, ExpectNoLog, ExpectEvent, ExpectNoEvent>;
+                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, ExpectActive, ExpectText,
+                            ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectCount,
+                            ExpectInstances, ExpectScene, ExpectTimeScale, ExpectLog, ExpectNoLog, ExpectAdsShowing,
+                            ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;
 
 struct Command {
     std::size_t line = 0;  // 1-based line in the script

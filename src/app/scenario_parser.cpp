@@ -237,6 +237,27 @@ Action key(LineReader& in) {
     return Key{KeyName::back};
 }
 
+// ads unit UNIT fill on|off | ads unit UNIT latency SECONDS
+Action ads_unit(LineReader& in) {
+    const Token& unit = in.take("UNIT");
+    if (unit.text.empty()) fail("empty ad UNIT " + shown(unit));
+    const Token& what = in.take("fill|latency");
+    if (is_word(what, "fill")) return AdsUnitFill{unit.text, in.flag("on", "off")};
+    if (is_word(what, "latency")) return AdsUnitLatency{unit.text, in.real("SECONDS", true)};
+    fail("bad word " + shown(what) + ": expected fill or latency (usage: " + str(in.usage) + ")");
+}
+
+// expect ads showing none|FORMAT | expect ads banners N
+Action expect_ads(LineReader& in) {
+    const Token& what = in.take("showing|banners");
+    if (is_word(what, "banners")) return ExpectAdsBanners{in.count("N")};
+    if (!is_word(what, "showing")) fail("bad word " + shown(what) + ": expected showing or banners (usage: " + str(in.usage) + ")");
+    const Token& format = in.take("none|FORMAT");
+    for (std::string_view name : {"none", "interstitial", "rewarded", "rewarded_interstitial", "app_open"})
+        if (is_word(format, name)) return ExpectAdsShowing{format.text};
+    fail("bad advert " + shown(format) + ": expected none, interstitial, rewarded, rewarded_interstitial or app_open");
+}
+
 using R = LineReader;
 
 const Entry ads_commands[] = {
@@ -244,6 +265,7 @@ const Entry ads_commands[] = {
     {"latency", "ads latency SECONDS", [](R& in) -> Action { return AdsLatency{in.real("SECONDS", true)}; }},
     {"finish", "ads finish", [](R&) -> Action { return AdsFinish{}; }},
     {"close", "ads close", [](R&) -> Action { return AdsClose{}; }},
+    {"unit", "ads unit UNIT fill on|off | ads unit UNIT latency SECONDS", ads_unit},
 };
 
 const Entry device_commands[] = {
@@ -270,6 +292,7 @@ const Entry expect_commands[] = {
     {"log", "expect log \"SUBSTRING\" [N]",
      [](R& in) -> Action { return ExpectLog{in.quoted("\"SUBSTRING\""), in.optional_count("N")}; }},
     {"nolog", "expect nolog \"SUBSTRING\"", [](R& in) -> Action { return ExpectNoLog{in.quoted("\"SUBSTRING\"")}; }},
+    {"ads", "expect ads showing none|FORMAT | expect ads banners N", expect_ads},
     {"event", "expect event \"NAME\" [N]",
      [](R& in) -> Action { return ExpectEvent{in.quoted("\"NAME\""), in.optional_count("N")}; }},
     {"noevent", "expect noevent \"NAME\"", [](R& in) -> Action { return ExpectNoEvent{in.quoted("\"NAME\"")}; }},
@@ -291,7 +314,7 @@ const Entry commands[] = {
     {"key", "key back", key},
     {"move", "move TARGET X Y Z | move TARGET to TARGET", move},
     {"tap", "tap TARGET", [](R& in) -> Action { return Tap{in.target()}; }},
-    {"ads", "ads fill|latency|finish|close ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},
+    {"ads", "ads fill|latency|finish|close|unit ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},
     {"device", "device memory|lowmemory ...", [](R& in) { return dispatch(in, "device", device_commands); }},
     {"expect", "expect WHAT ...", [](R& in) { return dispatch(in, "expect", expect_commands); }},
 };

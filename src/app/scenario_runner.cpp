@@ -11,6 +11,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 #include "engine/core/random.h"
 #include "engine/core/type_registry.h"
@@ -217,8 +218,25 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 if (tap_object(*at.object) == 0) return error("cannot tap " + at.text + ": nothing on it takes taps");
                 return {};
             } else if constexpr (std::is_same_v<A, AdsFill> || std::is_same_v<A, AdsLatency> ||
-                                 std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose>) {
-                return not_yet("advert SDK");
+                                 std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose> ||
+                                 std::is_same_v<A, AdsUnitFill> || std::is_same_v<A, AdsUnitLatency>) {
+                auto* service = engine_.service<ads::AdsService>();
+                if (!service) return not_yet("advert SDK");
+                ads::SimulatedAdSdk& sdk = service->simulator();
+                if constexpr (std::is_same_v<A, AdsFill>) {
+                    sdk.set_fill(a.on);
+                } else if constexpr (std::is_same_v<A, AdsLatency>) {
+                    sdk.set_latency(a.seconds);
+                } else if constexpr (std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose>) {
+                    const bool done = std::is_same_v<A, AdsFinish> ? sdk.finish_shown() : sdk.close_shown();
+                    if (!done) return error("no advert is on screen");
+                } else {
+                    bool known;
+                    if constexpr (std::is_same_v<A, AdsUnitFill>) known = sdk.set_unit_fill(a.unit, a.on);
+                    else known = sdk.set_unit_latency(a.unit, a.seconds);
+                    if (!known) return error("the advert SDK has no ad unit " + in_quotes(a.unit));
+                }
+                return {};
             } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory>) {
                 Device* device = engine_.service<Device>();
                 if (!device) return not_yet("device service");
@@ -319,6 +337,18 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
             } else if constexpr (std::is_same_v<A, ExpectNoLog>) {
                 std::size_t n = count_lines_holding(a.text);
                 return expect(n == 0, "no log line holding " + in_quotes(a.text), std::to_string(n));
+            } else if constexpr (std::is_same_v<A, ExpectAdsShowing> || std::is_same_v<A, ExpectAdsBanners>) {
+                auto* service = engine_.service<ads::AdsService>();
+                if (!service) return not_yet("advert SDK");
+                const ads::AdScreen screen = service->simulator().screen();
+                if constexpr (std::is_same_v<A, ExpectAdsShowing>) {
+                    std::string got = "none";
+                    if (screen.full_screen) got = std::string(ads::format_name(screen.full_screen->format));
+                    return expect(got == a.format, "advert on screen: " + a.format, got);
+                } else {
+                    return expect(screen.banners.size() == a.count, std::to_string(a.count) + " banners on screen",
+                                  std::to_string(screen.banners.size()));
+                }
             } else if constexpr (std::is_same_v<A, ExpectEvent> || std::is_same_v<A, ExpectNoEvent>) {
                 auto* analytics = engine_.service<AnalyticsService>();
                 if (!analytics) return not_yet("analytics");

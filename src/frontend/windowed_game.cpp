@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/ui/ui_service.h"
+#include "frontend/ads/ad_overlay.h"
 
 // The renderers are built beside the window; a tree without them still opens a window.
 #if __has_include("frontend/render3d/scene_renderer.h")
@@ -32,13 +33,20 @@ struct WindowedGame::Renderers {
 };
 
 WindowedGame::WindowedGame(Engine& engine, PlayerControls* controls)
-    : engine_(engine), input_(engine, controls), renderers_(std::make_unique<Renderers>()) {
+    : engine_(engine),
+      input_(engine, controls),
+      renderers_(std::make_unique<Renderers>()),
+      ads_(std::make_unique<AdOverlay>(engine)) {
     input_.set_to_pixels([this](glm::vec2 p) { return window_.to_pixels(p); });
+    ads_->set_to_pixels([this](glm::vec2 p) { return window_.to_pixels(p); });
     input_.on_toggle_fullscreen([this] { window_.toggle_fullscreen(); });
 }
 
 // The renderers hold GL objects: they go before the context does.
-WindowedGame::~WindowedGame() { renderers_.reset(); }
+WindowedGame::~WindowedGame() {
+    renderers_.reset();
+    ads_.reset();
+}
 
 bool WindowedGame::has_scene_renderer() const {
 #ifdef BT_SCENE_RENDERER
@@ -76,6 +84,10 @@ bool WindowedGame::open(const WindowOptions& options, std::string& error) {
         return false;
     }
 #endif
+    if (!ads_->init(error)) {
+        error = "the advert overlay cannot start: " + error;
+        return false;
+    }
     closed_ = false;
     sync_screen_size();
     return true;
@@ -88,14 +100,20 @@ void WindowedGame::sync_screen_size() {
 }
 
 bool WindowedGame::pump_events() {
+    // A full-screen advert that has just come up lets go of what the player held.
+    if (ads_->begin_frame(window_.drawable_size())) input_.release_all();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
+        // The system is short of memory (phones send this): the game's handlers free what they can.
+        if (e.type == SDL_APP_LOWMEMORY)
+            if (Device* device = engine_.service<Device>()) device->raise_low_memory();
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 sync_screen_size();
         }
+        if (ads_->handle(e)) continue;  // an advert's, not the game's
         input_.handle(e);
     }
     input_.end_frame();
@@ -130,6 +148,7 @@ void WindowedGame::draw() {
         stats_.ui_draw_calls = renderers_->ui->draw_calls();
     }
 #endif
+    ads_->draw(size);
 }
 
 Pixels WindowedGame::capture() const { return read_framebuffer(window_.drawable_size()); }
@@ -155,14 +174,9 @@ bool WindowedGame::frame(std::optional<double> step) {
     // A target frame rate caps the loop on top of vsync; without vsync, 60 a second unless
     // the game asks for another rate.
     int fps = device && device->target_frame_rate() > 0 ? device->target_frame_rate() : window_.vsync() ? 0 : 60;
-    if (pace_ && fps > 0) {
-        auto period = std::chrono::duration<double>(1.0 / fps);
-        if (last_frame_end_) {
-            auto due = *last_frame_end_ + std::chrono::duration_cast<Clock::duration>(period);
-            if (Clock::now() < due) std::this_thread::sleep_until(due);
-        }
-    }
-    last_frame_end_ = Clock::now();
+    pacer_.set_rate(pace_ ? fps : 0, window_.vsync(), window_.refresh_rate());
+    const Clock::time_point now = Clock::now(), start = pacer_.next_start(now);
+    if (start > now) std::this_thread::sleep_until(start);
     return true;
 }
 

@@ -1,11 +1,12 @@
 // WindowedGame: the game in a window. Each frame: the window's events go to the input mapper
 // (keys, mouse, touch, pads; resizes set the UI's screen size), the engine steps, the 3D view
 // and then the UI are drawn, and the frame is swapped (vsync), then paced to the device's
-// target frame rate when it sets one. A minimised window keeps the game running but draws
-// nothing. The loop ends when the window is closed or the game quits (Device::quit).
+// target frame rate when it sets one (FramePacer). The system's low-memory event becomes the
+// device's low-memory warning. A minimised window keeps the game running but draws nothing. The loop ends when the window is closed or the game quits (Device::quit).
 //
 // The renderers come from frontend/render3d and frontend/ui; while a renderer is not built,
-// the frame shows a plain sky colour in its place.
+// the frame shows a plain sky colour in its place. The adverts (AdOverlay) are drawn last and
+// see each event first: under a full-screen advert the game gets no input.
 #pragma once
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "frontend/input/input_mapper.h"
 #include "frontend/screenshot.h"
+#include "frontend/window/frame_pacer.h"
 #include "frontend/window/game_window.h"
 
 namespace bt {
@@ -37,6 +39,8 @@ struct FrameStats {
     long triangles = 0;
     int ui_draw_calls = 0;
 };
+
+class AdOverlay;
 
 class WindowedGame {
 public:
@@ -65,6 +69,7 @@ public:
 
     GameWindow& window() { return window_; }
     InputMapper& input() { return input_; }
+    AdOverlay& ads() { return *ads_; }
     const FrameStats& stats() const { return stats_; }
     void set_paced(bool on) { pace_ = on; }  // off: frame() never waits
     bool has_scene_renderer() const;
@@ -79,12 +84,13 @@ private:
     GameWindow window_;
     InputMapper input_;
     std::unique_ptr<Renderers> renderers_;
+    std::unique_ptr<AdOverlay> ads_;  // the adverts over the game, and their input
     FrameStats stats_;
     int quality_ = -1;
     bool closed_ = false;
     bool pace_ = true;
     std::optional<Clock::time_point> start_;
-    std::optional<Clock::time_point> last_frame_end_;
+    FramePacer pacer_;
 };
 
 }  // namespace bt::frontend

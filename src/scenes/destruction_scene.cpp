@@ -4,6 +4,7 @@
 
 #include "game/core/GameConstants.h"
 #include "game/core/GameSounds.h"
+#include "game/core/optimization.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "scenes/destruction/destruction_parts.h"
 
@@ -13,6 +14,7 @@ namespace {
 void build_destruction(Scene& scene, const GameContent& content, const AudioClipPtr& hit_clip) {
     using namespace build::destruction;
     build::WorldKit kit;
+    scene.create_object("optimization").add_component<optimization>();
     build_town(scene, kit);
 
     // The order matters: components wake in the order they were added, and the controller
@@ -26,6 +28,9 @@ void build_destruction(Scene& scene, const GameContent& content, const AudioClip
     build_skies(scene, gsh);
     build_player(scene, content, gsh, coins);
     build_level_table(scene, content, gsh, kit, hit_clip);
+    build_level_steps(scene, content, gsh);
+    build_timed_effects(scene, gsh, kit);
+    build_breakables(scene, gsh, kit);
     gsh.rate_page = content.links.rate_page;
 }
 }  // namespace

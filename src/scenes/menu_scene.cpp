@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "game/ads/ConsentScript.h"
+#include "game/core/optimization.h"
 #include "game/effects/TransitionTween.h"
 #include "game/effects/TweenManager.h"
 #include "game/menu/Dog_Selection.h"
@@ -21,7 +22,9 @@
 #include "game/menu/NotEnough.h"
 #include "scenes/builder/dog_textures.h"
 #include "scenes/builder/ui_builder.h"
+#include "scenes/menu/adverts.h"
 #include "scenes/menu/quest_levels.h"
+#include "scenes/menu/timed_effects.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
 
 using bt::build::Ui;
@@ -240,6 +243,7 @@ struct MenuBuilder {
 
 void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSounds& sounds) {
     build_sound_manager(scene, sounds);
+    scene.create_object("optimization").add_component<optimization>();
 
     bt::GameObject& wallet_object = scene.create_object("MyStoreHandler");
     auto& wallet = wallet_object.add_component<MyStoreHandler>();
@@ -248,6 +252,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     wallet.inMyStoreRewardedAds = content.wallet.inMyStoreRewardedAds;
     wallet.videoReward = content.wallet.videoReward;
 
+    bt::build::menu::build_adverts(scene, content);  // before the consent step starts the SDK
     scene.create_object("ConsentScript").add_component<ConsentScript>();
 
     auto& menu = scene.create_object("Menus_Script_Handler").add_component<Menus_Script_Handler>();
@@ -268,6 +273,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     bt::build::menu::build_quest_levels(canvas, menu);
     Ui panel = b.dog_panel(canvas);
     b.dog_selection(panel, panel.add<Dog_Selection>(), camera);
+    bt::build::menu::build_timed_effects(scene);
     b.exit_dialog(canvas);
     b.loading_overlay(canvas);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/core/GameSounds.h"
+#include "game/core/optimization.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/QuestManager.h"
 #include "scenes/quest/quest_parts.h"
@@ -13,6 +14,7 @@ namespace {
 void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& gun_sound) {
     using namespace build::quest;
     build::WorldKit kit;
+    scene.create_object("optimization").add_component<optimization>();
     Terrain& terrain = build_farm(scene, kit);
 
     // The order matters: components wake in the order they were added. The HUD controller
@@ -32,6 +34,7 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
     for (GameObject* slot : hud.enemy_info) manager.Enemy_info.emplace_back(slot);
     ActorKit actors{kit, gph, gun_sound, hud.wao};
     build_quest_table(scene, content, manager, actors);
+    build_timed_effects(scene, gph, hud, kit);
 }
 }  // namespace
 

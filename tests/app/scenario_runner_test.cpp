@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/CustomAnalytics.h"
+#include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 
 using namespace bt;
@@ -291,6 +292,51 @@ TEST_F(RunnerTest, WaitRunsFramesOfRealTime) {
     EXPECT_EQ(r.exit_code(), 0);
     EXPECT_EQ(engine.time().frame_count(), 33u);
     EXPECT_NEAR(engine.time().real_time(), 33.0 / 60, 1e-9);
+}
+
+// The ads commands drive the SDK stand-in, on the engine's clock: an answer after `ads latency`
+// seconds arrives in the frame that reaches them.
+TEST_F(RunnerTest, AdsCommandsDriveTheSdkStandIn) {
+    ads::AdSdkConfig config;
+    config.units = {{"inter", ads::AdFormat::Interstitial, true, 1.0}, {"video", ads::AdFormat::Rewarded, true, 1.0}};
+    ads::SimulatedAdSdk& sdk = engine.add_service<ads::AdsService>(config).simulator();
+    auto inter = sdk.create_full_screen(ads::AdFormat::Interstitial, "inter");
+    auto video = sdk.create_full_screen(ads::AdFormat::Rewarded, "video");
+    RunResult r = run("ads latency 0.5\nads unit video fill off\nexpect ads showing none\nexpect ads banners 0\n");
+    EXPECT_EQ(r.passed, 2) << out.str();
+    inter->load(ads::AdRequest{});
+    video->load(ads::AdRequest{});
+    out.str("");
+    r = run("frames 29\n");
+    EXPECT_FALSE(inter->is_loaded()) << "29 frames are short of 0.5 s";
+    r = run("frames 1\n");
+    EXPECT_TRUE(inter->is_loaded());
+    EXPECT_FALSE(video->is_loaded()) << "that unit does not fill";
+    inter->show();
+    r = run("expect ads showing interstitial\nads finish\nexpect ads showing none\n");
+    EXPECT_EQ(r.passed, 2) << out.str();
+    struct Case {
+        const char* line;
+        const char* message;
+    } errors[] = {
+        {"ads close", "no advert is on screen"},
+        {"ads finish", "no advert is on screen"},
+        {"ads unit nope fill on", "the advert SDK has no ad unit \"nope\""},
+        {"ads unit nope latency 1", "the advert SDK has no ad unit \"nope\""},
+    };
+    for (const Case& c : errors) {
+        out.str("");
+        EXPECT_EQ(run(c.line).exit_code(), 2) << c.line;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+    }
+}
+
+TEST_F(RunnerTest, WithoutTheSdkTheAdsCommandsAreNotAvailable) {
+    for (const char* line : {"ads fill on", "ads close", "expect ads banners 0"}) {
+        out.str("");
+        EXPECT_EQ(run(line).exit_code(), 2) << line;
+        EXPECT_NE(out.str().find("is not available yet: the game has no advert SDK"), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace

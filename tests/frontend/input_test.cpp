@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/device/device.h"
+#include "engine/input/tap_listener.h"
+#include "engine/render/camera.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_service.h"
@@ -20,6 +22,13 @@
 namespace bt::test {
 namespace {
 using build::Ui;
+
+struct TapCounter : Component, TapListener {
+    BT_COMPONENT(TapCounter, Component)
+    int taps = 0;
+    void on_tap() override { ++taps; }
+};
+BT_REFLECT(TapCounter) {}
 
 constexpr int kInputScene = 40;
 
@@ -235,6 +244,45 @@ TEST_F(InputTest, ADragOnTheFreeScreenTurnsTheCameraAndNothingElseDoes) {
         frame();
     }
     EXPECT_EQ(rig().target->name(), "TP_Dog_control") << "the drag from the button clicked nothing";
+}
+
+TEST_F(InputTest, AClickOnTheFreeScreenTapsTheObjectUnderItAndADragDoesNot) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // A crate between the camera and the dog, a little to the left.
+    GameObject& crate = engine->create_object("Crate");
+    crate.transform().set_position(camera->transform().position() + camera->transform().forward() * 2.0f -
+                                   camera->transform().right() * 0.5f);
+    crate.add_component<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    auto& counter = crate.add_component<TapCounter>();
+    frame();
+    const glm::vec2 screen = UiService::current_screen_size();
+    const glm::vec2 at = glm::vec2(camera->world_to_screen_point(crate.transform().position(), screen));
+    struct Case {
+        const char* name;
+        glm::vec2 from, by;
+        int taps;
+    } cases[] = {
+        {"a click", at, {0, 0}, 1},
+        {"a click with a small wobble", at, {5, 3}, 1},
+        {"a drag that turns the camera", at, {80, 0}, 0},
+        {"a click on empty sky", {screen.x * 0.5f, 5}, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter.taps = 0;
+        mouse_button(c.from, true);
+        frame();
+        mouse_drag_to(c.from + c.by);
+        mouse_button(c.from + c.by, false);
+        frame();
+        EXPECT_EQ(counter.taps, c.taps);
+        // Put the camera back where the case found it.
+        mouse_button(c.from + c.by, true);
+        mouse_drag_to(c.from);
+        mouse_button(c.from, false);
+        frame();
+    }
 }
 
 TEST_F(InputTest, ADragAcrossTheScreenTurnsTheFreeFollowCameraHalfAround) {

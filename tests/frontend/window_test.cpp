@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
+#include "sdk/ads/ads_service.h"
 #include "window_fixture.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,8 @@ struct MenuWindowTest : WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         if (HasFatalFailure()) return;
+        // The menu's own buttons are under test: no advert fills to cover them (tests/frontend/ads).
+        engine->service<ads::AdsService>()->simulator().set_fill(false);
         engine->load_scene_now(0);
         engine->run_frames(250);  // past the menu's loading overlay
         frame();

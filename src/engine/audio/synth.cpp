@@ -5,6 +5,8 @@
 #include <numbers>
 #include <random>
 
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/asset_key.h"
 #include "engine/core/log.h"
 
 namespace bt::synth {
@@ -62,6 +64,13 @@ void append_note(std::vector<float>& out, Wave wave, float frequency, std::size_
     }
 }
 
+// The clip of these parameters from the engine's asset cache when it has one.
+template <typename Make>
+AudioClipPtr cached(const AssetKey& key, Make make) {
+    if (AssetCache* cache = AssetCache::current()) return cache->clip(key.str(), make);
+    return make();
+}
+
 }  // namespace
 
 float midi_frequency(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
@@ -72,24 +81,32 @@ AudioClipPtr tone(std::string name, Wave wave, float frequency, float seconds, f
         log("Audio: synth clip '", name, "' refused: frequency ", frequency, " Hz is not positive");
         return nullptr;
     }
-    std::vector<float> samples;
-    const std::size_t frames = frames_for(seconds, sample_rate);
-    samples.reserve(frames);
-    append_note(samples, wave, frequency, frames, amplitude, sample_rate);
-    return AudioClip::from_float(std::move(name), samples, sample_rate, 1);
+    AssetKey key("Tone");
+    key.add(name).add(static_cast<int>(wave)).add(frequency).add(seconds).add(amplitude).add(sample_rate);
+    return cached(key, [&] {
+        std::vector<float> samples;
+        const std::size_t frames = frames_for(seconds, sample_rate);
+        samples.reserve(frames);
+        append_note(samples, wave, frequency, frames, amplitude, sample_rate);
+        return AudioClip::from_float(name, samples, sample_rate, 1);
+    });
 }
 
 AudioClipPtr noise_burst(std::string name, float seconds, float amplitude, uint32_t seed, int sample_rate) {
     if (!check_common(name, amplitude, sample_rate) || !check_length(name, seconds)) return nullptr;
-    std::minstd_rand rng(seed == 0 ? 1u : seed);
-    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
-    const std::size_t frames = frames_for(seconds, sample_rate);
-    // Down to about -60 dB by the end.
-    const double decay = frames > 0 ? std::log(1000.0) / static_cast<double>(frames) : 0;
-    std::vector<float> samples(frames);
-    for (std::size_t i = 0; i < frames; ++i)
-        samples[i] = amplitude * static_cast<float>(std::exp(-decay * static_cast<double>(i))) * white(rng);
-    return AudioClip::from_float(std::move(name), samples, sample_rate, 1);
+    AssetKey key("Noise");
+    key.add(name).add(seconds).add(amplitude).add(seed == 0 ? 1u : seed).add(sample_rate);
+    return cached(key, [&] {
+        std::minstd_rand rng(seed == 0 ? 1u : seed);
+        std::uniform_real_distribution<float> white(-1.0f, 1.0f);
+        const std::size_t frames = frames_for(seconds, sample_rate);
+        // Down to about -60 dB by the end.
+        const double decay = frames > 0 ? std::log(1000.0) / static_cast<double>(frames) : 0;
+        std::vector<float> samples(frames);
+        for (std::size_t i = 0; i < frames; ++i)
+            samples[i] = amplitude * static_cast<float>(std::exp(-decay * static_cast<double>(i))) * white(rng);
+        return AudioClip::from_float(name, samples, sample_rate, 1);
+    });
 }
 
 AudioClipPtr sequence(std::string name, const std::vector<Note>& notes, Wave wave, float amplitude, int sample_rate) {
@@ -108,17 +125,22 @@ AudioClipPtr sequence(std::string name, const std::vector<Note>& notes, Wave wav
         total += n.seconds;
     }
     if (!check_length(name, static_cast<float>(total))) return nullptr;
-    std::vector<float> samples;
-    samples.reserve(frames_for(total, sample_rate));
-    // Each note ends where the running total says, so rounding never drifts the tune.
-    double elapsed = 0;
-    for (const Note& n : notes) {
-        const std::size_t start = frames_for(elapsed, sample_rate);
-        elapsed += n.seconds;
-        const std::size_t end = frames_for(elapsed, sample_rate);
-        append_note(samples, wave, n.frequency, end - start, amplitude, sample_rate);
-    }
-    return AudioClip::from_float(std::move(name), samples, sample_rate, 1);
+    AssetKey key("Sequence");
+    key.add(name).add(static_cast<int>(wave)).add(amplitude).add(sample_rate);
+    for (const Note& n : notes) key.add(n.frequency).add(n.seconds);
+    return cached(key, [&] {
+        std::vector<float> samples;
+        samples.reserve(frames_for(total, sample_rate));
+        // Each note ends where the running total says, so rounding never drifts the tune.
+        double elapsed = 0;
+        for (const Note& n : notes) {
+            const std::size_t start = frames_for(elapsed, sample_rate);
+            elapsed += n.seconds;
+            const std::size_t end = frames_for(elapsed, sample_rate);
+            append_note(samples, wave, n.frequency, end - start, amplitude, sample_rate);
+        }
+        return AudioClip::from_float(name, samples, sample_rate, 1);
+    });
 }
 
 }  // namespace bt::synth

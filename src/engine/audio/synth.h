@@ -1,6 +1,7 @@
 // synth: small tone generators, so the game can make its music, jingles and clicks at start
 // without sound files. Every clip is mono 16-bit; notes get a short fade in and out so they
-// do not click. All output is deterministic (noise from its own seeded generator).
+// do not click. All output is deterministic (noise from its own seeded generator), so with an
+// AssetCache on the running engine equal requests share one clip.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/core/log.h"
 
 extern char** environ;
@@ -31,6 +32,8 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
 }  // namespace
 
 Device::Device(bool headless) : headless_(headless), system_mb_(system_memory_mb()) {}
+
+Device::Device(bool headless, int system_mb) : headless_(headless), system_mb_(system_mb) {}
 
 Device::~Device() { reap(false); }
 
@@ -52,6 +55,19 @@ int Device::system_memory_mb() {
     log("Device: could not read the memory size (sysconf and /proc/meminfo); taking 0 MB");
     return 0;
 }
+
+int Device::scene_memory_mb() {
+    if (!scene_mb_) {
+        scene_mb_ = memory_mb();
+        if (*scene_mb_ <= 0 && !told_no_memory_) {
+            told_no_memory_ = true;
+            log("Device: the memory size is not known (", *scene_mb_, " MB); the quality rules take the lowest tier");
+        }
+    }
+    return *scene_mb_;
+}
+
+void Device::scene_unloading(Scene&) { scene_mb_.reset(); }
 
 void Device::set_memory_mb(int mb) {
     if (mb <= 0) {
@@ -200,6 +216,8 @@ const std::string& Device::quality_name(int level) {
 void Device::unload_unused_assets() {
     ++unloads_;
     log("Device: unload unused assets");
+    if (AssetCache* cache = AssetCache::current()) cache->unload_unused();
+    else log("Device: the engine has no asset cache; nothing to unload");
 }
 
 }  // namespace bt

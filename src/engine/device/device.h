@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     static constexpr int kQualityLevels = 6;
 
     explicit Device(bool headless = true);
+    // A platform that reports its own memory size (0: it reports none).
+    Device(bool headless, int system_mb);
     ~Device() override;
 
     // --- memory
@@ -39,6 +42,11 @@ public:
     void set_memory_mb(int mb);   // command line and scripts; not positive: refused
     void clear_memory_override() { override_mb_ = 0; }
     static int system_memory_mb();  // total RAM in MB; 0 (logged) when it cannot be read
+    // The figure the quality rules go by: memory_mb() as it was at the first ask since the
+    // current scene began loading, so every rule of one scene start reads the same figure
+    // (a change from a script or the command line counts from the next start). A figure of 0
+    // or less, a platform that reports nothing, is logged once.
+    int scene_memory_mb();
 
     // --- small things
     void vibrate();
@@ -78,10 +86,12 @@ public:
     void set_quality_level(int level);    // clamped to 0..kQualityLevels-1, logged
     const std::string& quality_name() const { return quality_name(quality_level_); }
     static const std::string& quality_name(int level);
+    // Frees what the engine's asset cache holds that nothing uses any more (see AssetCache).
     void unload_unused_assets();
     int unloads() const { return unloads_; }
 
     void begin_frame() override;
+    void scene_unloading(Scene& scene) override;
 
 private:
     void reap(bool wait);
@@ -95,6 +105,8 @@ private:
     bool headless_;
     int system_mb_ = 0;
     int override_mb_ = 0;
+    std::optional<int> scene_mb_;
+    bool told_no_memory_ = false;
     int vibrations_ = 0;
     int sleep_timeout_ = kSystemSleep;
     bool back_pending_ = false;

@@ -8,7 +8,8 @@
 //
 // Procedural makers (mesh_shapes.cpp). Their policy for bad input: a size that is zero,
 // negative, NaN or infinite logs one line and gives an empty mesh (nothing to draw); a segment
-// count below its minimum or above kMaxSegments logs one line and is clamped into range.
+// count below its minimum or above kMaxSegments logs one line and is clamped into range. With
+// an AssetCache on the running engine, equal parameters give the one shared mesh.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset_cache.h"
+#include "engine/assets/asset_key.h"
 #include "engine/core/log.h"
 
 namespace bt {
@@ -22,14 +24,22 @@ void put(std::vector<std::uint8_t>& px, std::size_t i, const Color& c) {
     px[i * 4 + 3] = Color::to_byte(c.a);
 }
 
+AssetKey& add(AssetKey& key, const Color& c) { return key.add(c.r).add(c.g).add(c.b).add(c.a); }
+
+// `key` holds the maker's kind and its own parameters; the name and the size are added here.
+// The texture comes from the engine's asset cache when it has one of these parameters.
 template <typename ColorAt>
-TexturePtr make(std::string name, int width, int height, ColorAt color_at) {
+TexturePtr make(AssetKey key, std::string name, int width, int height, ColorAt color_at) {
     width = clamp_size(name, "width", width);
     height = clamp_size(name, "height", height);
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) put(px, static_cast<std::size_t>(y) * width + x, color_at(x, y, height));
-    return Texture::from_pixels(std::move(name), width, height, std::move(px));
+    auto build = [&] {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) put(px, static_cast<std::size_t>(y) * width + x, color_at(x, y, height));
+        return Texture::from_pixels(name, width, height, std::move(px));
+    };
+    AssetCache* cache = AssetCache::current();
+    return cache ? cache->texture(key.add(name).add(width).add(height).str(), build) : build();
 }
 
 }  // namespace
@@ -52,7 +62,9 @@ TexturePtr Texture::from_pixels(std::string name, int width, int height, std::ve
 }
 
 TexturePtr Texture::solid(std::string name, int width, int height, const Color& color) {
-    return make(std::move(name), width, height, [&](int, int, int) { return color; });
+    AssetKey key("Solid");
+    add(key, color);
+    return make(std::move(key), std::move(name), width, height, [&](int, int, int) { return color; });
 }
 
 TexturePtr Texture::checker(std::string name, int width, int height, int cell, const Color& a, const Color& b) {
@@ -60,12 +72,17 @@ TexturePtr Texture::checker(std::string name, int width, int height, int cell, c
         log("Texture: ", name, " has checker cell ", cell, ", below 1; using 1");
         cell = 1;
     }
-    return make(std::move(name), width, height,
+    AssetKey key("Checker");
+    key.add(cell);
+    add(add(key, a), b);
+    return make(std::move(key), std::move(name), width, height,
                 [&](int x, int y, int) { return ((x / cell + y / cell) % 2 == 0) ? a : b; });
 }
 
 TexturePtr Texture::gradient(std::string name, int width, int height, const Color& bottom, const Color& top) {
-    return make(std::move(name), width, height, [&](int, int y, int h) {
+    AssetKey key("Gradient");
+    add(add(key, bottom), top);
+    return make(std::move(key), std::move(name), width, height, [&](int, int y, int h) {
         float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
         return Color(bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
                      bottom.b + (top.b - bottom.b) * t, bottom.a + (top.a - bottom.a) * t);

@@ -30,7 +30,8 @@ public:
     static TexturePtr from_pixels(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
     // Procedural makers. A size outside 1..kMaxSize (or a checker cell below 1) is logged and
-    // clamped into range, so these always return a texture.
+    // clamped into range, so these always return a texture; with an AssetCache on the running
+    // engine, equal names and parameters give the one shared texture.
     static TexturePtr solid(std::string name, int width, int height, const Color& color);
     // Squares of `cell` pixels, `a` in the bottom-left one.
     static TexturePtr checker(std::string name, int width, int height, int cell, const Color& a, const Color& b);

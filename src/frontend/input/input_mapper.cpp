@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
+#include "engine/input/taps.h"
 #include "engine/ui/ui_service.h"
 #include "frontend/input/button_shortcuts.h"
 
@@ -108,6 +109,7 @@ void InputMapper::pointer_down(int64_t pointer, glm::vec2 p) {
     if (!b && !look_pointer_) {
         look_pointer_ = pointer;
         look_at_ = p;
+        look_travel_ = 0;
     }
     if (ui) pressed_[pointer] = b ? Ref<Button>(b) : Ref<Button>();
 }
@@ -116,6 +118,7 @@ void InputMapper::pointer_move(int64_t pointer, glm::vec2 p) {
     if (joystick_.move(pointer, p)) return;
     if (look_pointer_ != pointer) return;
     look_drag_ += p - look_at_;
+    look_travel_ += glm::length(p - look_at_);
     look_at_ = p;
 }
 
@@ -124,6 +127,8 @@ void InputMapper::pointer_up(int64_t pointer, glm::vec2 p) {
     if (look_pointer_ == pointer) {
         pointer_move(pointer, p);
         look_pointer_.reset();
+        // Down and up in one place on the free screen: a tap on whatever is drawn there.
+        if (look_travel_ <= kTapSlop) tap_screen(p, UiService::current_screen_size());
     }
     auto it = pressed_.find(pointer);
     if (it == pressed_.end()) return;

@@ -5,7 +5,8 @@
 //              P, Q, J, C and Enter press on-screen buttons (see ButtonShortcuts)
 //   mouse      a left click presses the UI button under it (down and up on the same button);
 //              a drag that starts on the on-screen stick moves the dog; a drag that starts
-//              anywhere else but on a button turns the camera (across the screen: 180 degrees)
+//              anywhere else but on a button turns the camera (across the screen: 180 degrees);
+//              a click there without a drag taps the 3D object under it
 //   touch      the same, one finger per drag or tap, so a thumb can steer while another turns
 //   controller see GameControllers; Start, Y and the D-pad press on-screen buttons too
 //
@@ -50,6 +51,7 @@ public:
     void end_frame();
     void release_all();  // the window lost focus: nothing stays held
 
+    static constexpr float kTapSlop = 12;  // pixels a finger may wander and still tap
     static constexpr float kStickTurn = 1.0f / 90;  // half turns a frame at full right stick: 2 degrees
 
     PlayerInput held() const;     // what end_frame() sends
@@ -77,6 +79,7 @@ private:
     std::optional<int64_t> look_pointer_;     // the drag that turns the camera
     glm::vec2 look_at_{0.0f};                 // where it was last seen, screen pixels
     glm::vec2 look_drag_{0.0f};               // its way since the last end_frame, pixels
+    float look_travel_ = 0;                   // how far it has gone since it came down, pixels
     bool quit_ = false;
 };
 

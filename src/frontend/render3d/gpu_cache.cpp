@@ -39,12 +39,17 @@ GLuint GpuCache::texture(const TexturePtr& texture) {
     TextureEntry& entry = textures_[texture.get()];
     entry.owner = texture;
     entry.name = upload(*texture);
+    // RGBA8 and its mipmaps, a third more.
+    entry.bytes = static_cast<std::size_t>(texture->width()) * static_cast<std::size_t>(texture->height()) * 4 * 4 / 3;
     return entry.name;
 }
 
-void GpuCache::sweep() {
+GpuCache::Swept GpuCache::sweep() {
+    Swept swept;
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.owner.expired()) {
+            ++swept.meshes;
+            swept.bytes += it->second.gpu.bytes;
             release(it->second.gpu);
             it = meshes_.erase(it);
         } else {
@@ -53,12 +58,22 @@ void GpuCache::sweep() {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
+            ++swept.textures;
+            swept.bytes += it->second.bytes;
             glDeleteTextures(1, &it->second.name);
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
+    return swept;
+}
+
+std::size_t GpuCache::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, entry] : meshes_) total += entry.gpu.bytes;
+    for (const auto& [key, entry] : textures_) total += entry.bytes;
+    return total;
 }
 
 void GpuCache::clear() {
@@ -118,6 +133,7 @@ GpuMesh GpuCache::upload(const Mesh& mesh) {
     glBindVertexArray(static_cast<GLuint>(previous_vao));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previous_buffer));
     gpu.index_count = static_cast<GLsizei>(indices.size());
+    gpu.bytes = data.size() * sizeof(float) + indices.size() * sizeof(std::uint32_t);
     gpu.triangles = static_cast<long>(indices.size() / 3);
     gpu.bounds = mesh.bounds;
     if (gpu.bounds.empty())  // bounds not recalculated after an edit: take them from the positions

@@ -1,8 +1,10 @@
 // GpuCache: the GL buffers of the engine's meshes and the GL textures of its textures, made on
 // first use and kept while the engine's asset lives. Entries are keyed by the asset's address
 // and hold a weak_ptr to it, so an asset that died (or a new one at a dead one's address) is
-// noticed; sweep() frees the GL objects of the dead ones. A look-up that uploads leaves the
-// active texture unit's binding, the vertex array and the array buffer bound as it found them.
+// noticed; sweep() frees the GL objects of the dead ones. An asset from the engine's AssetCache
+// counts as dead once its last user lets go (the weak_ptr watches the cache's lease), so its GL
+// copy never outlasts the CPU asset being freed. A look-up that uploads leaves the active
+// texture unit's binding, the vertex array and the array buffer bound as it found them.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -23,6 +25,7 @@ struct GpuMesh {
     GLsizei index_count = 0;
     long triangles = 0;
     Bounds bounds;   // object space
+    std::size_t bytes = 0;  // of its two buffers
 };
 
 class GpuCache {
@@ -38,12 +41,16 @@ public:
     // The texture's GL name, mipmapped and repeating; 0 for a null texture.
     GLuint texture(const TexturePtr& texture);
 
-    // Frees what belongs to assets that no longer exist.
-    void sweep();
+    // Frees what belongs to assets that no longer exist; what was freed.
+    struct Swept {
+        std::size_t meshes = 0, textures = 0, bytes = 0;
+    };
+    Swept sweep();
     void clear();
 
     std::size_t mesh_count() const { return meshes_.size(); }
     std::size_t texture_count() const { return textures_.size(); }
+    std::size_t bytes() const;  // buffers and textures held (with their mipmaps)
 
 private:
     struct MeshEntry {
@@ -53,6 +60,7 @@ private:
     struct TextureEntry {
         std::weak_ptr<const Texture> owner;
         GLuint name = 0;
+        std::size_t bytes = 0;
     };
 
     static void release(GpuMesh& gpu);

@@ -1,5 +1,9 @@
 // QualityPreset: what each of the device's quality levels (0 "Very Low" .. 5 "Ultra") draws.
-// The game picks the level from the phone's memory, so these are what its memory tiers change.
+// The game picks level 2, 3, 4 or 5 from the phone's memory (tiers A to D) and sets the far
+// clips and the terrain's detail by the same tiers itself, so those four levels leave the
+// draw distance and the terrain error as the game set them and change what the game does
+// not: shadows, the render scale and the point lights. Levels 0 and 1, which the game never
+// picks, also shorten and coarsen the view.
 #pragma once
 
 namespace bt::frontend {

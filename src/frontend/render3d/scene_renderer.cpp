@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/assets/asset_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -65,6 +66,7 @@ struct SceneRenderer::Impl {
     bool told_not_ready = false;
     bool told_target = false;
     long frame = 0;
+    int asset_unloads = 0;         // the asset cache's unloads last seen
     Material terrain_material{"Terrain", Shading::Lit};
 
     void build_view(FrameView& v, const Camera& camera, glm::ivec2 size) const;
@@ -285,7 +287,17 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, viewport.x, viewport.y);
 
-    if (++m.frame % kSweepEvery == 0) m.cache.sweep();
+    // After a low-memory unload the GL copies of what nobody uses go at once, not at the next sweep.
+    const AssetCache* assets = engine.service<AssetCache>();
+    if (assets && assets->unloads() != m.asset_unloads) {
+        m.asset_unloads = assets->unloads();
+        const GpuCache::Swept swept = m.cache.sweep();
+        log("SceneRenderer: freed ", swept.meshes, " meshes and ", swept.textures, " textures on the GPU (",
+            swept.bytes / 1024, " KB); ", m.cache.mesh_count() + m.cache.texture_count(), " kept (",
+            m.cache.bytes() / 1024, " KB)");
+    } else if (++m.frame % kSweepEvery == 0) {
+        m.cache.sweep();
+    }
     m.list.clear();  // its pointers are only good until the game runs again
     stats_.draw_calls = stats.draw_calls;
     stats_.triangles = stats.triangles;

@@ -8,6 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "frontend/gl/gl_program.h"
+#include "frontend/gl/overlay_state.h"
+#include "frontend/ui/atlas_textures.h"
 #include "frontend/ui/quad_batch.h"
 #include "frontend/ui/ui_batcher.h"
 
@@ -73,43 +75,15 @@ struct UiRenderer::Impl {
     GlProgram program;
     GLuint vao = 0, vbo = 0;
     GLint viewport_uniform = -1;
-    std::vector<GLuint> pages;  // one texture per atlas page
+    AtlasTextures pages;
     std::size_t vbo_capacity = 0;
     int draw_calls = 0;
     bool ready = false;
 
     ~Impl() {
         if (!ready) return;
-        glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
         glDeleteBuffers(1, &vbo);
         glDeleteVertexArrays(1, &vao);
-    }
-
-    void upload_atlas() {
-        GlyphAtlas& atlas = batcher.atlas();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        for (int i = 0; i < atlas.page_count(); ++i) {
-            const GlyphAtlas::Page& page = atlas.page(i);
-            if (i >= static_cast<int>(pages.size())) {
-                GLuint t = 0;
-                glGenTextures(1, &t);
-                glBindTexture(GL_TEXTURE_2D, t);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, GlyphAtlas::kPageSize, GlyphAtlas::kPageSize, 0, GL_RG,
-                             GL_UNSIGNED_BYTE, page.pixels.data());
-                pages.push_back(t);
-            } else if (page.dirty_bottom > page.dirty_top) {
-                glBindTexture(GL_TEXTURE_2D, pages[static_cast<std::size_t>(i)]);
-                const std::size_t offset = static_cast<std::size_t>(page.dirty_top) * GlyphAtlas::kPageSize * 2;
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirty_top, GlyphAtlas::kPageSize,
-                                page.dirty_bottom - page.dirty_top, GL_RG, GL_UNSIGNED_BYTE, page.pixels.data() + offset);
-            }
-            atlas.mark_uploaded(i);
-        }
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
 };
 
@@ -156,17 +130,9 @@ void UiRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     if (!m.ready || viewport.x <= 0 || viewport.y <= 0) return;
     m.batcher.build(engine, viewport, m.batch);
     if (m.batch.vertices().empty()) return;
-    m.upload_atlas();
+    m.pages.upload(m.batcher.atlas());
 
-    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
-                    blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBlendEquation(GL_FUNC_ADD);
-    glViewport(0, 0, viewport.x, viewport.y);
+    OverlayState overlay(viewport);
     m.program.use();
     glUniform2f(m.viewport_uniform, static_cast<float>(viewport.x), static_cast<float>(viewport.y));
     glBindVertexArray(m.vao);
@@ -181,16 +147,10 @@ void UiRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m.batch.vertices().data());
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawCall& call : m.batch.draw_calls()) {
-        const int page = call.page < 0 ? 0 : call.page;
-        if (page < static_cast<int>(m.pages.size())) glBindTexture(GL_TEXTURE_2D, m.pages[static_cast<std::size_t>(page)]);
+        m.pages.bind(call.page);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(call.first), static_cast<GLsizei>(call.count));
         ++m.draw_calls;
     }
-    glBindVertexArray(0);
-    if (depth) glEnable(GL_DEPTH_TEST);
-    if (cull) glEnable(GL_CULL_FACE);
-    if (!blend) glDisable(GL_BLEND);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 int UiRenderer::draw_calls() const { return impl_->draw_calls; }

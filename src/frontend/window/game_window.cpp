@@ -104,4 +104,10 @@ void GameWindow::swap() {
 
 unsigned GameWindow::id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
+int GameWindow::refresh_rate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 }  // namespace bt::frontend

@@ -36,6 +36,7 @@ public:
     glm::vec2 to_pixels(glm::vec2 window_point) const;
     bool minimised() const;
     bool vsync() const { return vsync_; }  // swaps wait for the screen
+    int refresh_rate() const;              // the screen's, in Hz; 0 when it is not known
     bool fullscreen() const { return fullscreen_; }
     void set_fullscreen(bool on);  // desktop-sized, without a mode change
     void toggle_fullscreen() { set_fullscreen(!fullscreen_); }

@@ -16,6 +16,7 @@ public:
 
     virtual ~AdManagerLink() = default;
 
+    virtual bool IsInitialized() = 0;               // the SDK's start has completed
     virtual void initializeAds(bool consent, AdAction callBack) = 0;
     virtual void ShowBannerAd(BannerSize size, int bannerPosition) = 0;
     virtual void HideBannerAd() = 0;

@@ -19,7 +19,11 @@ BT_REFLECT(KivAdsManager) {
 
 void KivAdsManager::log(std::string_view msg) { bt::log(TAG, msg); }
 
-bool KivAdsManager::IsInitialized() { return isInitialized; }
+bool KivAdsManager::IsInitialized() {
+    if (isInitialized) return true;
+    AdManagerLink* manager = AdManagerLink::find();
+    return manager && manager->IsInitialized();
+}
 
 void KivAdsManager::InitializeAds(bool consent, AdAction callBack) {
     log("Initialize Calling");

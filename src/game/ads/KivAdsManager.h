@@ -20,6 +20,8 @@ public:
     static inline bool m_consent = false;      // the consent passed to the last InitializeAds
     static inline bool isInitialized = false;  // read by IsInitialized; nothing in the game sets it
 
+    // The flag, or else whether the ad manager's SDK start has completed: the consent step then
+    // starts the SDK only while it is not up yet.
     static bool IsInitialized();
     static void InitializeAds(bool consent, AdAction callBack);
     static void ShowBannerAd(BannerSize size, int bannerPosition);

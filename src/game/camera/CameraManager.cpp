@@ -10,9 +10,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/camera/SmoothDamp.h"
+#include "game/core/QualityRules.h"
 
 using bt::GameObject;
 using bt::Transform;
+
+std::function<void(bt::Camera&)> CameraManager::farClipRule = &QualityRules::apply_follow_camera;
 
 BT_REFLECT(CameraManager) {
     using C = CameraManager;

@@ -28,9 +28,10 @@ class CameraManager : public bt::Component {
 public:
     static inline bt::Ref<CameraManager> singelton;  // the rig of the loaded scene
 
-    // The quality rules' far clip for the camera below the rig, run when a rig is created right
-    // after it registers as singelton. Empty: the camera keeps the far clip the scene gave it.
-    static inline std::function<void(bt::Camera&)> farClipRule;
+    // The far clip for the camera below the rig, run when a rig is created right after it
+    // registers as singelton: the memory rule QualityRules::apply_follow_camera (M x 0.015).
+    // Empty: the camera keeps the far clip the scene gave it.
+    static std::function<void(bt::Camera&)> farClipRule;
 
     bool holdCamera = false;                  // free follow does not turn
     bool addDefualtAsNormal = false;          // the default state joins cameraStates as "Normal"

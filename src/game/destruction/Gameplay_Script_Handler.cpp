@@ -51,6 +51,7 @@ BT_REFLECT(Gameplay_Script_Handler) {
         // secondary objectives
         .field("secObjective_dailoug", &G::secObjective_dailoug)
         .field("levelTasks", &G::levelTasks)
+        .field("stepObjectives", &G::stepObjectives)
         // coins, slogans, hit count
         .field("Total_Coins", &G::Total_Coins)
         .field("Level_Coins", &G::Level_Coins)

@@ -54,6 +54,9 @@ public:
     // --- secondary objectives
     bt::Ref<bt::GameObject> secObjective_dailoug;           // text on its first child
     int32_t levelTasks = 0;                                 // step counter of taskHandler
+    // The dialog's text for each secondary objective number the step counter passes (by
+    // number); a number without a text leaves the dialog's text as it is.
+    std::vector<std::string> stepObjectives;
 
     // --- coins, slogans, hit count
     bt::Ref<bt::Text> Total_Coins, Level_Coins;
@@ -95,6 +98,9 @@ public:
     void openSecondaryObjective(int32_t temp);
     void Ok_dailoug_pressedSec();
     void taskHandler(int32_t taskNum);
+    // The secondary objective number `taskHandler(taskNum)` opens the dialog with while the
+    // step counter is at `step`; 0 when that call opens no dialog.
+    static int32_t secondary_objective_number(int32_t taskNum, int32_t step);
 
     // --- pause, results, rewards
     void pause_game_play();
@@ -138,6 +144,7 @@ private:
     void flash(const bt::Ref<bt::GameObject>& panel, const bt::Ref<bt::Image>& image);
     bt::Routine sec_obj();
     void objective_textSec(int32_t temp);
+    void secondary_text(const std::string& text);
     // results
     void skip_level();
     bt::Routine anim_coins();

@@ -28,10 +28,14 @@ void Gameplay_Script_Handler::Show_Total_collisions(int32_t count, int32_t Total
 
 // --------------------------------------------------------------- secondary objectives
 
+void Gameplay_Script_Handler::secondary_text(const std::string& text) {
+    if (!secObjective_dailoug) return;
+    if (bt::GameObject* first = secObjective_dailoug->child(0))
+        if (auto* label = first->get_component<bt::Text>()) label->text = text;
+}
+
 void Gameplay_Script_Handler::ShowSecondaryObjective(const std::string& obj) {
-    if (secObjective_dailoug)
-        if (bt::GameObject* first = secObjective_dailoug->child(0))
-            if (auto* text = first->get_component<bt::Text>()) text->text = obj;
+    secondary_text(obj);
     start_routine(sec_obj());
 }
 
@@ -40,8 +44,12 @@ void Gameplay_Script_Handler::openSecondaryObjective(int32_t temp) {
     start_routine(sec_obj());
 }
 
-// The dialog keeps the text it has; the step numbers name no text yet.
-void Gameplay_Script_Handler::objective_textSec(int32_t /*temp*/) {}
+// The step's own text when the scene gives one; otherwise the dialog keeps what it shows.
+void Gameplay_Script_Handler::objective_textSec(int32_t temp) {
+    if (temp < 0 || static_cast<std::size_t>(temp) >= stepObjectives.size()) return;
+    const std::string& text = stepObjectives[static_cast<std::size_t>(temp)];
+    if (!text.empty()) secondary_text(text);
+}
 
 // Each opening is its own routine: the OK button does not cut it short.
 bt::Routine Gameplay_Script_Handler::sec_obj() {
@@ -58,10 +66,24 @@ void Gameplay_Script_Handler::Ok_dailoug_pressedSec() {
     SoundManager_Script::click();
 }
 
+int32_t Gameplay_Script_Handler::secondary_objective_number(int32_t taskNum, int32_t step) {
+    // Per task number, the numbers of the steps that open the dialog, in order; the counter is
+    // shared by every task number of the level, so a step is the counter's value at the call.
+    static constexpr std::array<std::array<int32_t, 5>, 11> kNumbers{{
+        {},                       // 0: not a task number
+        {2}, {3}, {4},            // 1 to 3: one step each
+        {5, 6}, {7, 8}, {20, 21}, // 4 to 6: two
+        {10, 11, 12},             // 7: three
+        {13, 14, 15, 16, 17},     // 8: five
+        {18, 19},                 // 9: two
+        {9},                      // 10: one
+    }};
+    if (taskNum < 1 || taskNum > 10 || step < 0 || step >= 5) return 0;
+    return kNumbers[static_cast<std::size_t>(taskNum)][static_cast<std::size_t>(step)];
+}
+
 void Gameplay_Script_Handler::taskHandler(int32_t taskNum) {
-    // How many calls, counted over the whole level, still open the dialog for each task number.
-    static constexpr std::array<int32_t, 11> kSteps{0, 1, 1, 1, 2, 2, 2, 3, 5, 2, 1};
     if (taskNum < 1 || taskNum > 10) return;
-    if (levelTasks < kSteps[static_cast<std::size_t>(taskNum)]) openSecondaryObjective(taskNum);
+    if (const int32_t number = secondary_objective_number(taskNum, levelTasks)) openSecondaryObjective(number);
     ++levelTasks;
 }

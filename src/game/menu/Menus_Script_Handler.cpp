@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/QualityRules.h"
 #include "game/core/SoundManager_Script.h"
 #include "game/effects/TweenManager.h"
 
@@ -56,7 +57,8 @@ BT_REFLECT(Menus_Script_Handler) {
         .op("levelCheck_mode1", &Menus_Script_Handler::levelCheck_mode1)
         .op("showRewardedAd", &Menus_Script_Handler::showRewardedAd)
         .op("hide_all_banners", &Menus_Script_Handler::hide_all_banners)
-        .op("show_banner", &Menus_Script_Handler::show_banner);
+        .op("show_banner", &Menus_Script_Handler::show_banner)
+        .op("Set_OptimisationParameters", &Menus_Script_Handler::Set_OptimisationParameters);
 }
 
 namespace {
@@ -79,7 +81,7 @@ void Menus_Script_Handler::awake() {
 }
 
 void Menus_Script_Handler::on_enable() {
-    // The memory-tier quality rule belongs first here once the quality tuning exists.
+    Set_OptimisationParameters();
     bt::Engine::get().time().set_time_scale(1);
     show(mode3LevelPanel, false);
 }
@@ -101,6 +103,8 @@ bt::Routine Menus_Script_Handler::loading() {
     hide_all_banners();
     show_banner();
 }
+
+void Menus_Script_Handler::Set_OptimisationParameters() { QualityRules::apply_menu(point_lights, _cam.get()); }
 
 // ---------------------------------------------------------------- every frame and step
 

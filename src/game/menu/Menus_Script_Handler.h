@@ -70,6 +70,8 @@ public:
     void showRewardedAd();
     void hide_all_banners();
     void show_banner();
+    // The memory-tier rule (QualityRules::apply_menu): point lights, camera, quality level.
+    void Set_OptimisationParameters();
 
 protected:
     void awake() override;

@@ -6,7 +6,6 @@
 // steps, the horn panel).
 #include "game/quest/GamePlayUIHandler.h"
 
-#include <iterator>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -14,33 +13,15 @@
 #include "engine/device/device.h"
 #include "engine/render/render_settings.h"
 #include "game/actors/CharacterPickup.h"
+#include "game/effects/disableAllObjects.h"
 #include "game/ads/KivAdsManager.h"
+#include "game/core/QualityRules.h"
 
 namespace {
 std::string material_name(const bt::MaterialPtr& m) { return m ? m->name : std::string(); }
 
 void show(const bt::Ref<bt::GameObject>& object, bool on) {
     if (object) object->set_active(on);
-}
-
-// What the quest scene draws, by the device's memory (MB): far clip, pickups, terrain detail.
-struct QualityTier {
-    int max_mb;
-    float far_clip;
-    bool pickups;
-    float pixel_error;
-};
-constexpr QualityTier kTiers[] = {
-    {2048, 170.0f, false, 200.0f},
-    {3072, 300.0f, true, 200.0f},
-    {4096, 600.0f, true, 100.0f},
-    {0, 1000.0f, true, 50.0f},  // anything above
-};
-
-const QualityTier& tier_for(int mb) {
-    for (const QualityTier& t : kTiers)
-        if (t.max_mb > 0 && mb <= t.max_mb) return t;
-    return kTiers[std::size(kTiers) - 1];
 }
 }  // namespace
 
@@ -49,6 +30,7 @@ BT_REFLECT(GamePlayUIHandler) {
     t.static_field("GPH", &G::GPH)
         .field("jumpbtn", &G::jumpbtn)
         .field("nexttaskupdate", &G::nexttaskupdate)
+        .field("disableobect", &G::disableobect)
         .field("charpickup", &G::charpickup)
         .field("toungebutton", &G::toungebutton)
         .field("hornPanel", &G::hornPanel)
@@ -121,15 +103,7 @@ void GamePlayUIHandler::on_enable() {
 }
 
 void GamePlayUIHandler::Set_OptimisationParameters() {
-    bt::Device* device = bt::Engine::get().service<bt::Device>();
-    if (!device) {
-        bt::log("GamePlayUIHandler: no device service; the scene keeps its quality settings");
-        return;
-    }
-    const QualityTier& tier = tier_for(device->memory_mb());
-    if (MainCamera) MainCamera->far_clip_plane = tier.far_clip;
-    show(Mypickups, tier.pickups);
-    if (terrain) terrain->pixel_error = tier.pixel_error;
+    QualityRules::apply_quest_hud(MainCamera.get(), Mypickups.get(), terrain.get());
 }
 
 bt::GameObject* GamePlayUIHandler::reward_on_death(int32_t index) const {

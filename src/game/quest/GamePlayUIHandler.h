@@ -20,6 +20,7 @@
 #include "game/quest/nextTaskupdate.h"
 
 class CharacterPickup;
+class disableAllObjects;
 
 class GamePlayUIHandler : public bt::Component {
     BT_COMPONENT(GamePlayUIHandler, bt::Component)
@@ -32,6 +33,7 @@ public:
 
     bt::Ref<bt::GameObject> jumpbtn;
     bt::Ref<nextTaskupdate> nexttaskupdate;
+    bt::Ref<disableAllObjects> disableobect;  // the world hiding that the full-screen panels ask for
     bt::Ref<CharacterPickup> charpickup;
     bt::Ref<bt::GameObject> toungebutton;
     bt::Ref<bt::GameObject> hornPanel;

@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "scenes/content/ads_loader.h"
 #include "scenes/content/json_reader.h"
+#include "scenes/content/level_steps_loader.h"
 #include "scenes/content/quest_loader.h"
 
 namespace bt {
@@ -103,10 +105,14 @@ std::variant<GameContent, std::string> load_content(const std::filesystem::path&
             nlohmann::json j = JsonReader::parse_file(file);
             JsonReader levels = JsonReader(j, file.string(), "").at("levels");
             if (levels.size() != kLevelCount) levels.fail("expected exactly 10 levels");
-            for (std::size_t i = 0; i < levels.size(); ++i)
+            c.step_objectives = read_step_objectives(JsonReader(j, file.string(), ""));
+            for (std::size_t i = 0; i < levels.size(); ++i) {
                 c.levels.push_back(read_level(levels.element(i), static_cast<int>(i) + 1));
+                read_level_steps(levels.element(i), c.step_objectives, c.levels.back());
+            }
         }
         c.quests = read_quests(dir / "quests.json");
+        c.ads = read_ads(dir / "ads.json");
         {
             auto file = dir / "dogs.json";
             nlohmann::json j = JsonReader::parse_file(file);

@@ -11,6 +11,7 @@
 
 #include "game/core/Animals.h"
 #include "game/core/Task_Type.h"
+#include "scenes/content/ads_content.h"
 
 namespace bt {
 
@@ -25,6 +26,13 @@ struct PropContent {
     int reward = 0;
 };
 
+// A checkpoint ring of a level's chain; the chain is walked in order, one ring shown at a time.
+struct CheckpointContent {
+    glm::vec3 position{0.0f};       // on the ground, in the level's space
+    bool shows_secondary = false;   // reaching it shows the level's next secondary objective
+    int task_number = 0;            // reaching it counts a step of this task number (1 to 10); 0: none
+};
+
 struct LevelContent {
     int number = 0;                 // 1 to 10
     std::string objective;          // the objective dialog's text
@@ -37,6 +45,8 @@ struct LevelContent {
     glm::vec3 finish_position{0.0f};
     std::vector<TaskContent> tasks;
     std::vector<PropContent> props;
+    std::vector<CheckpointContent> checkpoints;      // none: the level has no chain
+    std::vector<std::string> secondary_objectives;   // in the order the rings show them
 };
 
 struct DogContent {
@@ -93,10 +103,12 @@ struct QuestContent {
 
 struct GameContent {
     std::vector<LevelContent> levels;  // exactly ten, level 1 first
+    std::vector<std::string> step_objectives;  // the step dialog's text by secondary objective number; "" none
     std::vector<QuestContent> quests;  // at least 25, template 0 first
     std::vector<DogContent> dogs;      // exactly eight
     WalletContent wallet;
     LinksContent links;
+    AdsContent ads;                    // ad units and how the SDK stand-in answers
 };
 
 }  // namespace bt

@@ -39,7 +39,7 @@ struct CoinEffect {
 };
 CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh);
 
-// The objective and secondary dialogs, pause, complete (with its rating prompt) and fail
+// The objective dialog, pause, complete (with its rating prompt) and fail
 // panels, the skip button, the loading overlay and the fade.
 void build_panels(Scene& scene, Gameplay_Script_Handler& gsh);
 
@@ -55,5 +55,20 @@ void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Hand
 // parent the played copy goes under.
 void build_level_table(Scene& scene, const GameContent& content, Gameplay_Script_Handler& gsh, WorldKit& kit,
                        const AudioClipPtr& hit_clip);
+
+// The levels' steps (after the level table): each level's secondary objectives, the checkpoint
+// chains of the levels that have one, the step dialog's texts and the secondary objective dialog.
+void build_level_steps(Scene& scene, const GameContent& content, Gameplay_Script_Handler& gsh);
+
+// The secondary objective dialog, on its own canvas over the HUD (level_steps.cpp calls it).
+void build_secondary_objective(Scene& scene, Gameplay_Script_Handler& gsh);
+
+// The small timed behaviours on the built scene (after the level table): self-hiding slogans
+// and hurt messages, the complete panel's stars and the houses' random rooftops.
+void build_timed_effects(Scene& scene, Gameplay_Script_Handler& gsh, WorldKit& kit);
+
+// What breaks (after the level table): the level props of the kinds that smash and the fenced
+// flower beds at the plaza's corners, with the coin a break drops.
+void build_breakables(Scene& scene, Gameplay_Script_Handler& gsh, WorldKit& kit);
 
 }  // namespace bt::build::destruction

@@ -1,6 +1,6 @@
-// The destruction scene's dialogs and panels: the objective and secondary objective dialogs,
-// pause, level complete with its rating prompt, level failed, the cutscene's skip button, the
-// loading overlay and the fade to black.
+// The destruction scene's dialogs and panels: the objective dialog (the secondary one is
+// secondary_objective.cpp's), pause, level complete with its rating prompt, level failed, the
+// cutscene's skip button, the loading overlay and the fade to black.
 #include <glm/vec4.hpp>
 
 #include "engine/anim/animator.h"
@@ -41,14 +41,6 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     labelled_button(objective_window, "Ok_Button", "OK", {0.5f, 0}, {0, 70}, kButton, gsh, "Ok_dailoug_pressed");
     gsh.objective_dailoug = Ref<GameObject>(&objective.object());
     objective.active(false);
-
-    // Secondary objective: its text on its first child; it also closes by itself.
-    Ui secondary = dialogs.child("secObjective_dailoug");
-    secondary.at({0.5f, 0.8f}, {0, 0}, {640, 150}).image("window", glm::vec4(1.0f));
-    label(secondary, "Text", "", kCentre, {0, 20}, {600, 90}, 28);
-    labelled_button(secondary, "Ok_Button", "OK", {0.5f, 0}, {0, 30}, {140, 50}, gsh, "Ok_dailoug_pressedSec");
-    gsh.secObjective_dailoug = Ref<GameObject>(&secondary.object());
-    secondary.active(false);
 
     // Pause.
     Ui pause(dialogs.object());

@@ -81,6 +81,11 @@ GameObject& build_jump_pad(GameObject& parent, const QuestActorContent& actor, A
 // place of quest level 22; fills the manager's and the handler's fields.
 void build_quest_table(Scene& scene, const GameContent& content, QuestManager& manager, ActorKit& kit);
 
+// The small timed behaviours on the built scene (after the quest table): the world hidden
+// behind the full-screen panels, the self-hiding jump cheer, the win panel's stars, spinning
+// rewards, the tongue line's anchors, the football that snaps back and the yard's random props.
+void build_timed_effects(Scene& scene, GamePlayUIHandler& gph, const Hud& hud, WorldKit& kit);
+
 // A full-screen dimmed panel with a window in the middle; returns the window, the panel in `panel_out`.
 Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out);
 

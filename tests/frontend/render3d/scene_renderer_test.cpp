@@ -182,7 +182,8 @@ TEST_F(SceneRendererTest, TerrainPixelErrorAndQualitySetItsTriangles) {
     ASSERT_TRUE(terrain.set_heights(65, 65, std::move(heights)));
 
     struct Case { int quality; float pixel_error; float drawn_error; };
-    const Case cases[] = {{5, 5, 5}, {5, 20, 20}, {5, 40, 40}, {0, 5, 20}, {2, 10, 20}};
+    // The levels the game picks (2 to 5) draw the terrain at the game's own pixel error.
+    const Case cases[] = {{5, 5, 5}, {5, 20, 20}, {5, 40, 40}, {0, 5, 20}, {1, 10, 30}, {2, 10, 10}, {3, 40, 40}};
     for (const Case& c : cases) {
         renderer.set_quality(c.quality);
         terrain.pixel_error = c.pixel_error;

@@ -16,11 +16,13 @@ namespace ads_test {
 class FakeAdManager : public AdManagerLink {
 public:
     std::vector<std::string> calls;
+    bool initialized = false;  // what IsInitialized answers (not recorded as a call)
     bool interstitial_ready = false;
     bool rewarded_ready = false;
     AdAction init_callback;
     AdAction reward_callback;
 
+    bool IsInitialized() override { return initialized; }
     void initializeAds(bool consent, AdAction callBack) override {
         calls.push_back(std::string("initializeAds ") + (consent ? "true" : "false"));
         init_callback = std::move(callBack);

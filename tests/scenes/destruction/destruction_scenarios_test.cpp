@@ -26,7 +26,8 @@ TEST_P(DestructionScenario, Passes) {
 INSTANTIATE_TEST_SUITE_P(Flows, DestructionScenario,
                          ::testing::Values("destruction_level_start.scn", "destruction_complete.scn",
                                            "destruction_pause.scn", "destruction_fail_skip.scn",
-                                           "destruction_cutscene.scn"),
+                                           "destruction_cutscene.scn", "destruction_checkpoints.scn",
+                                           "destruction_breakables.scn"),
                          [](const auto& info) {
                              std::string name = info.param;
                              name = name.substr(0, name.find('.'));

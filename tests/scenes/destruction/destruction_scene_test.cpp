@@ -63,8 +63,9 @@ TEST_F(DestructionSceneTest, LevelTableHoldsEveryLevelAsContentDescribesIt) {
             EXPECT_EQ(model->Tasks[i].Target, l.tasks[i].target);
         }
 
-        // Child 0 the props, child 1 the start point, the cutscene if any, the trigger last.
-        ASSERT_EQ(entry.child_count(), l.isCutscene ? 4u : 3u);
+        // Child 0 the props, child 1 the start point, the cutscene and the checkpoints if any,
+        // the trigger last.
+        ASSERT_EQ(entry.child_count(), (l.isCutscene ? 4u : 3u) + (l.checkpoints.empty() ? 0u : 1u));
         GameObject& props = *entry.child(0);
         ASSERT_EQ(props.child_count(), l.props.size());
         for (std::size_t i = 0; i < l.props.size(); ++i) {
