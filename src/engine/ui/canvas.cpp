@@ -21,7 +21,7 @@ BT_REFLECT(Canvas) {
 
 glm::vec2 Canvas::screen_size() const {
     Engine* engine = Engine::current();
-    if (UiService* ui = engine ? engine->service<UiService>() : nullptr) return ui->screen_size();
+    if (UiService* ui = engine ? engine->service<UiService>() : nullptr) return ui->layout_size();
     if (!warned_service_) {
         warned_service_ = true;
         log("UI: canvas ", game_object().name(), " found no UI service; laying out for 1280x720");

@@ -22,7 +22,7 @@ public:
     float match_width_or_height = 0.5f;                // 0..1, clamped when used
     int sort_order = 0;
 
-    glm::vec2 screen_size() const;   // from the UI service (1280x720 without one, logged once)
+    glm::vec2 screen_size() const;   // the UI service's screen below its top inset (1280x720 without one, logged once)
     float scale_factor() const;
     glm::vec2 size() const;          // the canvas rect in reference units: screen / factor
     UiRect rect() const { return {glm::vec2(0.0f), size()}; }

@@ -52,6 +52,16 @@ void UiService::set_screen_size(glm::vec2 size) {
     screen_size_ = size;
 }
 
+void UiService::set_top_inset(float pixels) {
+    top_inset_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, screen_size_.y * 0.5f) : 0.0f;
+}
+
+float UiService::current_top_inset() {
+    Engine* engine = Engine::current();
+    const UiService* ui = engine ? engine->service<UiService>() : nullptr;
+    return ui ? ui->top_inset() : 0.0f;
+}
+
 glm::vec2 UiService::current_screen_size() {
     Engine* engine = Engine::current();
     const UiService* ui = engine ? engine->service<UiService>() : nullptr;

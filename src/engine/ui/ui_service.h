@@ -43,6 +43,16 @@ public:
     void set_screen_size(glm::vec2 size);
     // The running engine's UI service screen, or the default when there is none.
     static glm::vec2 current_screen_size();
+
+    // A band along the top of the screen that the UI keeps clear (a banner advert shown there):
+    // canvases are laid out on the screen below it. 0 to half the screen's height; other values
+    // are clamped.
+    float top_inset() const { return top_inset_; }
+    void set_top_inset(float pixels);
+    // The screen the canvases are laid out on: below the inset.
+    glm::vec2 layout_size() const { return {screen_size_.x, screen_size_.y - top_inset_}; }
+    // The running engine's UI service inset, or 0.
+    static float current_top_inset();
     // "1280x720", for messages.
     static std::string size_text(glm::vec2 size);
 
@@ -59,6 +69,7 @@ public:
 
 private:
     glm::vec2 screen_size_ = default_screen_size;
+    float top_inset_ = 0;
     std::map<std::string, glm::vec2, std::less<>> sprite_sizes_;
 };
 

@@ -1,5 +1,7 @@
 #include "frontend/ads/ad_overlay.h"
 
+#include <algorithm>
+
 #include <SDL2/SDL.h>
 
 #include "engine/core/engine.h"
@@ -50,6 +52,15 @@ bool AdOverlay::begin_frame(glm::ivec2 viewport) {
     covered_ = covers_game();
     if (came_up) pressed_.clear();
     return came_up;
+}
+
+float AdOverlay::top_band() const {
+    float band = 0;
+    for (const ads::ShownBanner& b : screen_.banners) {
+        const UiRect r = AdLayout::banner(b, viewport_);
+        if (r.min.y <= 0.5f) band = std::max(band, r.max().y);
+    }
+    return band;
 }
 
 AdOverlay::Press AdOverlay::target_at(glm::vec2 p) const {

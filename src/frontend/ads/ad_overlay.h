@@ -55,6 +55,9 @@ public:
     // held keys and drags should be let go).
     bool begin_frame(glm::ivec2 viewport);
     bool covers_game() const;
+    // How far down from the top edge the shown banners reach (0 when none sits at the top), in
+    // viewport pixels: the game's UI keeps clear of it.
+    float top_band() const;
 
     // True when the event was the adverts' and the game must not see it.
     bool handle(const SDL_Event& e);

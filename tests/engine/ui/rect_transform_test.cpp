@@ -2,6 +2,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
 #include "engine/core/type_info.h"
 #include "ui_fixture.h"
 
@@ -164,3 +167,27 @@ TEST_F(ParentChain, FieldsAreReachableByReflection) {
 }
 
 }  // namespace
+
+// A banner along the top takes a band of the screen: the canvases are laid out below it, so a
+// button at the top-left corner moves down with it and is still where a click finds it.
+TEST_F(ParentChain, TheTopInsetLaysTheCanvasesOutBelowIt) {
+    RectTransform& back = element(canvas.game_object(), "Back", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {160, 60});
+    back.game_object().add_component<Image>();
+    Button& button = back.game_object().add_component<Button>();
+    expect_rect(back.screen_rect(), {20, 20}, {160, 60});
+
+    ui.set_top_inset(80);
+    const float s = canvas.scale_factor();  // the canvas now scales to 1280x640
+    EXPECT_LT(s, 1.0f);
+    expect_rect(back.screen_rect(), {20 * s, 80 + 20 * s}, {160 * s, 60 * s});
+    EXPECT_EQ(ui.hit_test(back.screen_rect().center()), &button);
+    EXPECT_EQ(ui.hit_test({40, 30}), nullptr) << "the band itself is the banner's";
+    RectTransform& own = canvas.game_object().add_component<RectTransform>();
+    expect_rect(own.screen_rect(), {0, 80}, {1280, 640});
+
+    // Held to half the screen; a bad value clears it.
+    ui.set_top_inset(1000);
+    EXPECT_FLOAT_EQ(ui.top_inset(), 360);
+    ui.set_top_inset(std::nanf(""));
+    EXPECT_FLOAT_EQ(ui.top_inset(), 0);
+}
