@@ -11,6 +11,7 @@
 #include "app/game_setup.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
+#include "app/temporary_data_dir.h"
 #include "app/windowed_app.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -70,8 +71,20 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "barktown: content refused: " << *msg << "\n";
         return 2;
     }
-    std::filesystem::path data_dir = opt.data_dir ? std::filesystem::path(*opt.data_dir) : default_data_dir();
     std::string why;
+    // The demo plays on a fresh folder of its own, so it never touches the player's save and
+    // passes the same way every time; --data-dir still chooses one.
+    std::optional<TemporaryDataDir> demo_data;
+    if (demo && !opt.data_dir) {
+        demo_data.emplace(why);
+        if (demo_data->path().empty()) {
+            err << "barktown: " << why << "\n";
+            return 3;
+        }
+    }
+    std::filesystem::path data_dir = opt.data_dir   ? std::filesystem::path(*opt.data_dir)
+                                     : demo_data ? demo_data->path()
+                                                 : default_data_dir();
     if (data_dir.empty()) {
         err << "barktown: no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir\n";
         return 3;

@@ -1,8 +1,10 @@
 // The barktown program as a player or CI calls it: exit codes, data folder, persistence.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -98,6 +100,19 @@ TEST_F(AppTest, CorruptSettingsFileIsMovedAsideAndAFreshStoreStarts) {
     for (auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().rfind("settings.db.corrupt", 0) == 0) ++moved;
     EXPECT_EQ(moved, 1);
+}
+
+// Without --data-dir the demo plays on a folder of its own: the player's save (the default
+// folder under XDG_DATA_HOME) is never made or changed, and the demo passes every time.
+TEST_F(AppTest, TheDemoLeavesThePlayersSaveAloneAndPassesTwice) {
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old_xdg ? old_xdg : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").string().c_str(), 1);
+    for (int run_no = 1; run_no <= 2; ++run_no)
+        EXPECT_EQ(run({"--headless"}), 0) << "run " << run_no << "\n" << out.str() << err.str();
+    EXPECT_FALSE(fs::exists(dir / "xdg" / "barktown")) << "the demo wrote into the player's data folder";
+    if (old_xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppTest, DemoPlaysWithoutAScriptAndNarrates) {
