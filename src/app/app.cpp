@@ -23,6 +23,8 @@
 
 namespace bt {
 namespace {
+constexpr const char* kLogFileName = "barktown.log";
+
 bool has_display() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -93,6 +95,15 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "barktown: " << why << "\n";
         return 3;
     }
+    // The game's log lines go to a file in the data folder, and to the terminal only when asked.
+    struct LogFile {
+        ~LogFile() {
+            Log::close_file();
+            Log::set_echo(true);
+        }
+    } log_file;
+    if (!Log::open_file(data_dir / kLogFileName, why)) err << "barktown: " << why << "; the log goes nowhere\n";
+    Log::set_echo(opt.verbose);
     auto store = SettingsStore::open(data_dir / kSettingsFileName, why);
     if (!store) {
         err << "barktown: cannot open the settings store: " << why << "\n";
@@ -129,7 +140,6 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     scenario::ScenarioRunner runner(engine, out);
     runner.set_narrate(demo);
-    if (demo) Log::set_echo(false);  // the narration prints the game's lines itself
     if (demo) out << "Barktown demo (" << script_path.string() << ")\n";
     scenario::RunResult result = runner.run(*script);
     return result.exit_code();

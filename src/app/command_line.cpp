@@ -27,6 +27,8 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--script") {
             if (!value(v)) return "--script needs a file";
             o.script = v;
@@ -90,6 +92,8 @@ std::string usage_text() {
            "  --screenshot FILE     write the last frame as a PNG and end (after --frames N, default 1;\n"
            "                        with --script, the script runs first and the picture shows where\n"
            "                        it left the game)\n"
+           "  --verbose             print the game's log lines on the terminal too (they always go\n"
+           "                        to barktown.log in the data folder)\n"
            "  --version             print the version\n"
            "  --help                print this text\n"
            "With a display (DISPLAY or WAYLAND_DISPLAY) barktown opens its window; without one, or\n"

@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     bool version = false;
+    bool verbose = false;  // the engine log on the terminal too
     std::optional<std::string> script;
     std::optional<std::string> data_dir;
     std::optional<std::string> content_dir;

@@ -115,6 +115,28 @@ TEST_F(AppTest, TheDemoLeavesThePlayersSaveAloneAndPassesTwice) {
     else unsetenv("XDG_DATA_HOME");
 }
 
+// The game's log lines go to barktown.log in the data folder; the terminal sees them only with
+// --verbose, and always sees the script's results.
+TEST_F(AppTest, TheLogGoesToItsFileAndToTheTerminalOnlyWithVerbose) {
+    const fs::path script = write_script("log.scn", "load 99\n");  // no such scene: a log line
+    for (bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+        const fs::path data = dir / (verbose ? "loud" : "quiet");
+        std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--script", script.string()};
+        if (verbose) args.push_back("--verbose");
+        ::testing::internal::CaptureStderr();
+        const int code = run(args);
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 0) << out.str() << err.str();
+        EXPECT_NE(out.str().find("passed"), std::string::npos) << "the results are always printed";
+        std::ifstream file(data / "barktown.log");
+        std::stringstream logged;
+        logged << file.rdbuf();
+        ASSERT_NE(logged.str().find("99"), std::string::npos) << logged.str();
+        EXPECT_EQ(terminal.find("99") != std::string::npos, verbose) << terminal;
+    }
+}
+
 TEST_F(AppTest, DemoPlaysWithoutAScriptAndNarrates) {
     EXPECT_EQ(run({"--headless", "--data-dir", (dir / "data").string()}), 0) << out.str() << err.str();
     EXPECT_NE(out.str().find("Barktown demo"), std::string::npos);

@@ -1,30 +1,93 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <system_error>
 
 namespace bt {
 namespace {
-std::vector<std::string>& capture() {
-    static std::vector<std::string> lines;
-    return lines;
+struct Sinks {
+    std::mutex mutex;  // the advert SDK's worker may log too
+    std::vector<std::string> capture;
+    bool echo = true;
+    std::ofstream file;
+    std::filesystem::path file_path;
+    std::uintmax_t file_bytes = 0;
+};
+
+Sinks& sinks() {
+    static Sinks s;
+    return s;
 }
-bool& echo_flag() {
-    static bool on = true;
-    return on;
+
+// The file keeps at most kMaxFileBytes; past that it becomes "<name>.1" (the one before goes)
+// and a new one starts, so a long session never fills the phone.
+void rotate_if_full(Sinks& s) {
+    if (s.file_bytes < Log::kMaxFileBytes) return;
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::path old = s.file_path;
+    old += ".1";
+    std::filesystem::rename(s.file_path, old, ec);
+    s.file.open(s.file_path, std::ios::out | std::ios::trunc);
+    s.file_bytes = 0;
 }
 }  // namespace
 
 void Log::write(std::string_view line) {
-    capture().emplace_back(line);
-    if (echo_flag()) {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    s.capture.emplace_back(line);
+    if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
     }
+    if (s.file.is_open()) {
+        s.file << line << '\n';
+        s.file.flush();
+        s.file_bytes += line.size() + 1;
+        rotate_if_full(s);
+    }
 }
 
-const std::vector<std::string>& Log::captured() { return capture(); }
-void Log::clear_capture() { capture().clear(); }
-void Log::set_echo(bool on) { echo_flag() = on; }
-bool Log::echo() { return echo_flag(); }
+bool Log::open_file(const std::filesystem::path& path, std::string& error) {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
+    s.file.clear();
+    s.file.open(path, std::ios::out | std::ios::app);
+    if (!s.file.is_open()) {
+        error = "cannot write the log file " + path.string();
+        return false;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    s.file_path = path;
+    s.file_bytes = ec ? 0 : size;
+    rotate_if_full(s);
+    return true;
+}
+
+void Log::close_file() {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
+    s.file_path.clear();
+    s.file_bytes = 0;
+}
+
+const std::vector<std::string>& Log::captured() { return sinks().capture; }
+void Log::clear_capture() {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    s.capture.clear();
+}
+void Log::set_echo(bool on) {
+    Sinks& s = sinks();
+    std::lock_guard lock(s.mutex);
+    s.echo = on;
+}
+bool Log::echo() { return sinks().echo; }
 
 }  // namespace bt

@@ -1,7 +1,10 @@
-// The engine log: every diagnostic line of the game goes here. Lines go to stderr (unless
-// muted) and into a capture that the scenario runner and the tests read back.
+// The engine log: every diagnostic line of the game goes here. Lines go into a capture that the
+// scenario runner and the tests read back, to the log file when one is open (the game keeps
+// one in its data folder), and to stderr unless muted (the game echoes only with --verbose).
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -16,6 +19,12 @@ public:
     static void clear_capture();
     static void set_echo(bool on);                        // echo to stderr (default on)
     static bool echo();
+
+    // Lines are appended to `path` from now on (false, with the reason, when it cannot be
+    // written). Past kMaxFileBytes the file moves to "<path>.1" and a new one starts.
+    static bool open_file(const std::filesystem::path& path, std::string& error);
+    static void close_file();
+    static constexpr std::uintmax_t kMaxFileBytes = 512 * 1024;
 };
 
 inline std::string to_log_text(std::string_view s) { return std::string(s); }
