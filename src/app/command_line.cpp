@@ -98,8 +98,9 @@ std::string usage_text() {
            "  --help                print this text\n"
            "With a display (DISPLAY or WAYLAND_DISPLAY) barktown opens its window; without one, or\n"
            "with --headless, it runs the script, or without --script plays its demo scenario.\n"
-           "In the window: WASD or the arrows move, Shift runs, Space jumps, E bites, Escape is back;\n"
-           "P pauses, Q works the tongue, J the jump pad, C the camera, Enter a panel's Next or OK.\n";
+           "In the window: WASD or the arrows move, Shift runs, Space jumps, E bites, Escape is back\n"
+           "(in play it pauses, as P does); Q works the tongue, J the jump pad, C the camera, Enter a\n"
+           "panel's Next or OK.\n";
 }
 
 }  // namespace bt

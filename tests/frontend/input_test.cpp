@@ -397,6 +397,23 @@ TEST_F(InputTest, ShortcutKeysAndPadButtonsPressTheButtonsTheyName) {
     pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
     EXPECT_EQ(clicks["Jump_Pad_Button"], 2);
     EXPECT_FALSE(dog().attacking()) << "a shortcut is not a bite";
+
+    // In play Escape pauses rather than going back; with no pause button it is the back key.
+    engine->find_path("/Shortcut_HUD/Resume_Button")->set_active(false);
+    Device& device = *engine->service<Device>();
+    key(SDL_SCANCODE_ESCAPE, true);
+    frame();
+    EXPECT_EQ(clicks["Pause_Button"], 2);
+    EXPECT_FALSE(device.back_pressed_this_frame());
+    key(SDL_SCANCODE_ESCAPE, false);
+    engine->find_path("/Shortcut_HUD/Pause_Button")->set_active(false);
+    frame();
+    key(SDL_SCANCODE_ESCAPE, true);
+    frame();
+    EXPECT_TRUE(device.back_pressed_this_frame());
+    EXPECT_EQ(clicks["Pause_Button"], 2);
+    key(SDL_SCANCODE_ESCAPE, false);
+    frame();
 }
 
 }  // namespace

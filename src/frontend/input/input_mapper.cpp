@@ -78,6 +78,10 @@ void InputMapper::key(const SDL_Event& e, bool down) {
         if (down && !repeat && controls_) controls_->attack();
         break;
     case SDL_SCANCODE_ESCAPE:
+        // In play Escape is the pause button (or the pause panel's resume); elsewhere, as on
+        // the menu, it is the back key.
+        if (down && !repeat && !ButtonShortcuts::press(engine_, Shortcut::Pause)) back();
+        break;
     case SDL_SCANCODE_AC_BACK:
         if (down && !repeat) back();
         break;

@@ -1,7 +1,8 @@
 // InputMapper: turns SDL events into the game's input.
 //
 //   keyboard   W/S or Up/Down walk, A/D or Left/Right turn, Shift runs, Space jumps, E bites,
-//              Escape (and a phone's back key) is the device's back key, F11 full screen;
+//              Escape presses the pause (or resume) button where one is shown and is the
+//              device's back key elsewhere (a phone's back key always is), F11 full screen;
 //              P, Q, J, C and Enter press on-screen buttons (see ButtonShortcuts)
 //   mouse      a left click presses the UI button under it (down and up on the same button);
 //              a drag that starts on the on-screen stick moves the dog; a drag that starts
