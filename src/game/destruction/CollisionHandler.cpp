@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_manager.h"
@@ -10,6 +11,8 @@
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/ObjectType.h"
 #include "game/destruction/SloganTables.h"
+#include "sdk/animal/animal_controller.h"
+#include "sdk/animal/attack_trigger.h"
 
 BT_REFLECT(CollisionHandler) {
     t.readonly("levelCoins", &CollisionHandler::levelCoins)
@@ -22,6 +25,27 @@ BT_REFLECT(CollisionHandler) {
 void CollisionHandler::on_enable() {
     levelCoins = 0;
     totalCoins = bt::Engine::get().store().get_int("Coins", 500);
+    hook_bite();
+}
+
+void CollisionHandler::update() {
+    if (!bite_hooked_) hook_bite();  // the controller makes its bite when it wakes
+}
+
+void CollisionHandler::hook_bite() {
+    auto* controller = game_object().get_component<bt::AnimalController>();
+    if (!controller || !controller->bite) return;
+    auto* teeth = controller->bite->get_component<bt::AttackTrigger>();
+    if (!teeth) return;
+    teeth->on_hit = [self = bt::Ref<CollisionHandler>(this)](bt::Transform& hit) {
+        if (self) self->bitten(hit);
+    };
+    bite_hooked_ = true;
+}
+
+void CollisionHandler::bitten(bt::Transform& hit) {
+    if (!is_active_and_enabled()) return;
+    if (auto* collider = hit.game_object().get_component<bt::Collider>()) on_trigger_enter(*collider);
 }
 
 void CollisionHandler::on_trigger_enter(bt::Collider& other) {

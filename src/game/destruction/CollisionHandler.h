@@ -25,8 +25,13 @@ public:
 
 protected:
     void on_enable() override;
+    void update() override;
 
 private:
     void pay(ObjectType& hit, bt::Collider& collider);
+    // The dog's bite counts a prop it closes on as the dog's body does.
+    void hook_bite();
+    void bitten(bt::Transform& hit);
     bool warned_no_tweens_ = false;
+    bool bite_hooked_ = false;
 };

@@ -11,10 +11,13 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/core/GameSounds.h"
+#include "engine/physics/rigidbody.h"
+#include "game/destruction/CollisionHandler.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/ObjectType.h"
 #include "scenes/prefabs/prop_prefab.h"
+#include "sdk/animal/animal_controller.h"
 
 namespace {
 
@@ -180,3 +183,44 @@ TEST(PropPrefab, UnknownKindIsLoggedAndDrawnAsABox) {
 }
 
 }  // namespace
+
+// A bite at a prop in reach counts it as running into it does, once: the dog stands a step
+// short of a crate, facing it, and bites twice.
+TEST(DestructionBite, ABiteAtAPropInReachCountsItOnce) {
+    bt::test::DestructionTestGame game;
+    game.start_level(2);
+    Gameplay_Script_Handler& gsh = *Gameplay_Script_Handler::gsh;
+    game.engine().run_frames(130);
+    gsh.Ok_dailoug_pressed();
+    game.engine().run_frames(10);
+    GameObject& dog = *gsh.TP_Dog_control;
+    GameObject* crate = game.engine().find_path("/Levels/Level_2/Props/Break_Crates_0");
+    ASSERT_NE(crate, nullptr);
+    auto* kind = crate->get_component<ObjectType>();
+    ASSERT_NE(kind, nullptr);
+    auto* controller = dog.get_component<bt::AnimalController>();
+    ASSERT_NE(controller, nullptr);
+
+    // A step short of the crate on the side towards the dog's start, looking at it.
+    const glm::vec3 at = crate->transform().position();
+    glm::vec3 away = dog.transform().position() - at;
+    away.y = 0;
+    away = glm::normalize(away);
+    const glm::vec3 stand = at + away * 1.3f + glm::vec3(0, dog.transform().position().y - at.y, 0);
+    auto* body = dog.get_component<bt::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->move_to(stand);
+    dog.transform().look_at(glm::vec3(at.x, stand.y, at.z));
+    game.engine().run_frames(5);
+    ASSERT_FALSE(kind->isTriggered) << "the dog's body must not reach the crate";
+    const int32_t coins = dog.get_component<CollisionHandler>()->levelCoins;
+
+    controller->attack();
+    game.engine().run_frames(30);
+    EXPECT_TRUE(kind->isTriggered) << "the bite reaches the crate";
+    const int32_t after_one = dog.get_component<CollisionHandler>()->levelCoins;
+    EXPECT_EQ(after_one, coins + kind->Reward);
+    controller->attack();
+    game.engine().run_frames(30);
+    EXPECT_EQ(dog.get_component<CollisionHandler>()->levelCoins, after_one) << "a prop counts once";
+}
