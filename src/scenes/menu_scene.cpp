@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/store/settings_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -32,13 +34,13 @@ using bt::build::Ui;
 namespace {
 
 constexpr glm::vec2 kButton{260.0f, 80.0f};
-constexpr glm::vec2 kSmallButton{160.0f, 60.0f};
+constexpr glm::vec2 kSmallButton{180.0f, 60.0f};
 constexpr float kStandSpacing = 4.0f;  // metres between the dogs' stands
 
 Ui labelled_button(Ui parent, std::string name, std::string label, glm::vec2 anchor, glm::vec2 size,
                    bt::Component& target, std::string_view op, const bt::Value& arg = {}) {
     Ui b = parent.child(std::move(name)).at(anchor, {0, 0}, size).button(target, op, arg);
-    b.child("Label").fill().text(std::move(label), 28);
+    b.child("Label").fill().text(std::move(label), 26);
     return b;
 }
 
@@ -54,10 +56,10 @@ struct MenuBuilder {
         menu.main_menu_screen = &screen.object();
         screen.child("Title").at({0.5f, 0.8f}, {0, 0}, {800, 120}).text("Barktown", 72);
         labelled_button(screen, "Play", "Play", {0.5f, 0.45f}, {320, 110}, menu, "playButton");
-        labelled_button(screen, "Rate Us", "Rate", {0.2f, 0.12f}, kSmallButton, menu, "rateUSButton");
-        labelled_button(screen, "More Apps", "More games", {0.35f, 0.12f}, kSmallButton, menu, "moreAppsButton");
-        labelled_button(screen, "Privacy", "Privacy", {0.5f, 0.12f}, kSmallButton, menu, "privacyButton_Click");
-        labelled_button(screen, "Social", "Follow us", {0.65f, 0.12f}, kSmallButton, menu, "Facebook");
+        labelled_button(screen, "Rate Us", "Rate", {0.275f, 0.12f}, kSmallButton, menu, "rateUSButton");
+        labelled_button(screen, "More Apps", "More games", {0.425f, 0.12f}, kSmallButton, menu, "moreAppsButton");
+        labelled_button(screen, "Privacy", "Privacy", {0.575f, 0.12f}, kSmallButton, menu, "privacyButton_Click");
+        labelled_button(screen, "Social", "Follow us", {0.725f, 0.12f}, kSmallButton, menu, "Facebook");
         labelled_button(screen, "Cross Promo", "New game!", {0.9f, 0.85f}, kSmallButton, menu, "tamsel_cp");
     }
 
@@ -163,6 +165,10 @@ struct MenuBuilder {
             auto& lock_body = lock.add_component<bt::MeshRenderer>();
             lock_body.mesh = lock_mesh;
             lock_body.material = lock_material;
+            // A dog already owned (or free) shows no lock, even before the dog panel opens.
+            const bool owned = dog.price <= 0 ||
+                               bt::Engine::get().store().get_int(Dog_Selection::unlock_key(static_cast<int32_t>(i)), 0) == 1;
+            lock.set_active(!owned);
             dogs.locks.emplace_back(&lock);
             bt::GameObject& point = stand.create_child("Camera Point");
             point.transform().set_local_position({0, 1.6f, -5.0f});
