@@ -67,7 +67,9 @@ Ui build_task_list(Scene& scene) {
     canvas.group(1);
 
     Ui panel = canvas.child("Tasks_Panel");
-    panel.at(kTopLeft, {200, -250}, {380, 420}).image("panel", kPanelTint);
+    // Drawn at 0.8 so that three rows end above the on-screen stick.
+    panel.at(kTopLeft, {162, -212}, {380, 420}).image("panel", kPanelTint);
+    panel.object().transform().set_local_scale({0.8f, 0.8f, 1.0f});
     Ui viewport = panel.child("Viewport");
     viewport.fill();
     Ui content = viewport.child("Content");
@@ -112,8 +114,8 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     label(level, "Caption", "Level", {0, 0.5f}, {50, 0}, {90, 40}, 22);
     gsh.Level_Coins = ref_of<Text>(label(level, "Level_Coins", "0", kCentre, {40, 0}, {140, 56}, 32));
     Ui objective = canvas.child("Objective_Obj");
-    objective.at(kTopLeft, {200, -20}, {380, 40}).image("caption", kPanelTint);
-    label(objective, "Caption", "Tasks", kCentre, {0, 0}, {360, 36}, 26);
+    objective.at(kTopLeft, {162, -24}, {304, 40}).image("caption", kPanelTint);
+    label(objective, "Caption", "Tasks", kCentre, {0, 0}, {290, 36}, 26).label()->color = {1, 1, 1, 1};  // on the dark caption
     gsh.Total_Coins_obj = Ref<GameObject>(&total.object());
     gsh.Levels_Coins_Obj = Ref<GameObject>(&level.object());
     gsh.Objective_Obj = Ref<GameObject>(&objective.object());
