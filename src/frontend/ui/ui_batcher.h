@@ -31,7 +31,7 @@ namespace bt::frontend {
 class UiBatcher {
 public:
     static constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
-    static constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+    static constexpr glm::vec4 kDisabledTint{0.7f, 0.7f, 0.7f, 1.0f};  // greyed, still opaque
     static constexpr int kIconSize = 128;
 
     UiBatcher();
