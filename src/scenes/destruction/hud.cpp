@@ -109,10 +109,14 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     total.at(kTopRight, {-150, -50}, {240, 64}).image("coin_counter", kPanelTint);
     total.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image("coin", kGold);
     gsh.Total_Coins = ref_of<Text>(label(total, "Total_Coins", "0", kCentre, {20, 0}, {160, 56}, 32));
+    gsh.Total_Coins->color = {1, 1, 1, 1};
     Ui level = canvas.child("Levels_Coins_Obj");
     level.at(kTopRight, {-150, -124}, {240, 64}).image("coin_counter", kPanelTint);
-    label(level, "Caption", "Level", {0, 0.5f}, {50, 0}, {90, 40}, 22);
-    gsh.Level_Coins = ref_of<Text>(label(level, "Level_Coins", "0", kCentre, {40, 0}, {140, 56}, 32));
+    // The caption says whose coins these are (not the level's number); text is white on the counters.
+    level.child("Icon").at({0, 0.5f}, {28, 0}, {36, 36}).image("coin", kGold);
+    label(level, "Caption", "this level", {0, 0.5f}, {96, 0}, {110, 40}, 20).label()->color = {1, 1, 1, 1};
+    gsh.Level_Coins = ref_of<Text>(label(level, "Level_Coins", "0", kCentre, {60, 0}, {110, 56}, 32));
+    gsh.Level_Coins->color = {1, 1, 1, 1};
     Ui objective = canvas.child("Objective_Obj");
     objective.at(kTopLeft, {162, -24}, {304, 40}).image("caption", kPanelTint);
     label(objective, "Caption", "Tasks", kCentre, {0, 0}, {290, 36}, 26).label()->color = {1, 1, 1, 1};  // on the dark caption

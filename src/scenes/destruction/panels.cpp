@@ -57,7 +57,8 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui complete(dialogs.object());
     Ui complete_window = window(dialogs, "Complete_Panel", {760, 560}, &complete);
     label(complete_window, "Title", "Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 48);
-    gsh.Total_coins_Gp = ref_of<Text>(label(complete_window, "Total_coins_Gp", "0", {0.5f, 1}, {0, -130}, {400, 60}, 40));
+    label(complete_window, "Total_Caption", "Total coins", {0.5f, 1}, {-110, -130}, {220, 50}, 30);
+    gsh.Total_coins_Gp = ref_of<Text>(label(complete_window, "Total_coins_Gp", "0", {0.5f, 1}, {110, -130}, {200, 60}, 40));
     labelled_button(complete_window, "Next_Button", "Next", kCentre, {0, 20}, kButton, gsh, "next_button_pressed");
     labelled_button(complete_window, "Restart_Button", "Restart", kCentre, {-240, -80}, kButton, gsh,
                     "restart_game_play");
