@@ -23,6 +23,7 @@
 #include "game/menu/MyStoreHandler.h"
 #include "game/menu/NotEnough.h"
 #include "scenes/builder/dog_textures.h"
+#include "scenes/builder/loading_paw.h"
 #include "scenes/builder/ui_builder.h"
 #include "scenes/menu/adverts.h"
 #include "scenes/menu/quest_levels.h"
@@ -216,7 +217,8 @@ struct MenuBuilder {
     void loading_overlay(Ui canvas) {
         // Last on the canvas: drawn over every screen.
         Ui overlay = canvas.child("Loading").fill().image("loading", {0.05f, 0.05f, 0.08f, 1.0f}).active(false);
-        overlay.child("Label").at({0.5f, 0.2f}, {0, 0}, {600, 80}).text("Loading...", 40);
+        overlay.child("Label").at({0.5f, 0.2f}, {0, 0}, {600, 80}).text("Loading...", 40).label()->color = {0.92f, 0.92f, 0.96f, 1};
+        loading_paw(overlay, {0.5f, 0.38f}, {0, 0});
         menu.loadingScreenObject = &overlay.object();
     }
 

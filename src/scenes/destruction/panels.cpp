@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
+#include "scenes/builder/loading_paw.h"
 #include "scenes/destruction/destruction_parts.h"
 
 namespace bt::build::destruction {
@@ -126,7 +127,8 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui loading = Ui::canvas(scene, "loadingScreenObject", {1280.0f, 720.0f}, 10);
     loading.image("loading_background", {0.1f, 0.12f, 0.2f, 1});
     label(loading, "Title", "Barktown", kCentre, {0, 60}, {800, 120}, 72);
-    label(loading, "Loading_Text", "Loading...", kCentre, {0, -80}, {400, 60}, 32);
+    label(loading, "Loading_Text", "Loading...", kCentre, {0, -80}, {400, 60}, 32).label()->color = {0.92f, 0.92f, 0.96f, 1};
+    loading_paw(loading, kCentre, {0, -170});
     gsh.loadingScreenObject = Ref<GameObject>(&loading.object());
     loading.active(false);
 }
