@@ -29,17 +29,17 @@ void wire(GameObject* button_object, Component& target, std::string_view operati
 // Above the jump and attack buttons, one camera button at a time; each moves the camera on
 // to the next follow point (main, left, right, main) and shows the button for the one after.
 void build_camera_buttons(GameObject& controls, CameraManager& rig) {
-    struct Spec {
+    struct CamButton {
         const char* name;
         const char* label;
         const char* operation;
         Ref<GameObject> CameraManager::*field;
     };
-    const Spec specs[] = {{"L_CamButton", "Left", "LeftCameraON", &CameraManager::l_CamButton},
+    const CamButton buttons[] = {{"L_CamButton", "Left", "LeftCameraON", &CameraManager::l_CamButton},
                           {"R_CamButton", "Right", "RightCameraON", &CameraManager::r_CamButton},
                           {"M_CamButton", "Back", "MainCameraON", &CameraManager::m_CamButton}};
     Ui parent(controls);
-    for (const Spec& s : specs) {
+    for (const CamButton& s : buttons) {
         // The camera picture, as on the quest HUD, with the follow point it moves to below it.
         Ui b = parent.child(s.name);
         b.at({0.5f, 1}, {0, 64}, {110, 84}).image("button_camera").button(rig, s.operation);

@@ -1,38 +1,19 @@
 #include "destruction_test_game.h"
 
 #include <sstream>
-#include <stdexcept>
 
-#include "app/game_setup.h"
 #include "app/scenario_parser.h"
-#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "game/core/GameConstants.h"
-#include "game/core/GameSounds.h"
-#include "game/menu/MyStoreHandler.h"
-#include "scenes/content/content_loader.h"
 #include "scenes/destruction_scene.h"
-#include "scenes/prefabs/sound_manager_prefab.h"
+#include "scenes/game_test_engine.h"
 
 namespace bt::test {
 
 DestructionTestGame::DestructionTestGame() {
-    auto loaded = load_content(shipped_content_dir());
-    if (auto* msg = std::get_if<std::string>(&loaded)) throw std::runtime_error("content refused: " + *msg);
-    content_ = std::get<GameContent>(loaded);
-
-    Log::set_echo(false);
-    Log::clear_capture();
-    engine_ = std::make_unique<Engine>();
-    Engine& e = *engine_;
-    install_game_services(e, GameSetup{});
-    // The menu's persistent services; the real menu scene makes the same two.
-    e.register_scene(0, "Menu stand-in", [](Scene& scene) {
-        build_sound_manager(scene, GameSounds::make());
-        scene.create_object("MyStoreHandler").add_component<MyStoreHandler>();
-    });
-    register_destruction_scene(e, content_);
-    e.register_scene(kEmptyScene, "Empty", [](Scene&) {});
+    content_ = load_shipped_content();
+    engine_ = make_game_test_engine(kEmptyScene);
+    register_destruction_scene(*engine_, content_);
     GameConstants::Mode2 = false;
 }
 
