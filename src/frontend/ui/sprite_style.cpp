@@ -47,8 +47,8 @@ constexpr SpriteStyle icon_only(SpriteIcon icon, float lum = 1.0f) {
     return s;
 }
 
-constexpr SpriteStyle ring(float rim, float fill_alpha) {
-    SpriteStyle s = rounded(-1.0f, rim, 1.0f);
+constexpr SpriteStyle ring(float rim, float fill_alpha, float rim_lum = 1.0f) {
+    SpriteStyle s = rounded(-1.0f, rim, rim_lum);
     s.fill_alpha = fill_alpha;
     return s;
 }
@@ -100,7 +100,7 @@ constexpr std::array kTable = {
     Entry{"icon_ticket", icon_only(SpriteIcon::Ticket)},
     Entry{"icon_tiger", icon_only(SpriteIcon::Tiger)},
     Entry{"icon_wolf", icon_only(SpriteIcon::Wolf)},
-    Entry{"joystick_area", ring(5, 0.4f)},
+    Entry{"joystick_area", ring(5, 0.45f, 3.8f)},  // a dark disc in a light ring: seen on any ground
     Entry{"joystick_knob", rounded(-1, 4, 0.75f, 0.12f)},
     Entry{"lock", icon_only(SpriteIcon::Lock, 0.3f)},
     Entry{"notice", rounded(18, 3, 0.8f, 0.05f)},
@@ -108,6 +108,7 @@ constexpr std::array kTable = {
     Entry{"panel", rounded(18, 2, 0.85f)},
     Entry{"pause", icon_only(SpriteIcon::Pause)},
     Entry{"quest_completed", kBanner},
+    Entry{"ring_icon", ring(5, 0.4f)},
     Entry{"slogan_ouch", rounded(-1, 4, 0.8f, 0.08f)},
     Entry{"slogan_woof", rounded(-1, 4, 0.8f, 0.08f)},
     Entry{"star", icon_only(SpriteIcon::Star)},

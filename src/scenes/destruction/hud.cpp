@@ -17,6 +17,7 @@ namespace {
 constexpr glm::vec4 kPanelTint{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.0f, 1.0f};
+constexpr glm::vec4 kStickTint{0.25f, 0.27f, 0.3f, 0.85f};  // with the sprite's light rim
 constexpr glm::vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTopCentre{0.5f, 1}, kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kRowSize{340, 120};
 
@@ -108,7 +109,8 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui total = canvas.child("Total_Coins_obj");
     total.at(kTopRight, {-150, -50}, {240, 64}).image("coin_counter", kPanelTint);
     total.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image("coin", kGold);
-    gsh.Total_Coins = ref_of<Text>(label(total, "Total_Coins", "0", kCentre, {20, 0}, {160, 56}, 32));
+    label(total, "Caption", "total", {0, 0.5f}, {96, 0}, {70, 40}, 20).label()->color = {1, 1, 1, 1};
+    gsh.Total_Coins = ref_of<Text>(label(total, "Total_Coins", "0", kCentre, {60, 0}, {110, 56}, 32));
     gsh.Total_Coins->color = {1, 1, 1, 1};
     Ui level = canvas.child("Levels_Coins_Obj");
     level.at(kTopRight, {-150, -124}, {240, 64}).image("coin_counter", kPanelTint);
@@ -181,8 +183,8 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     controls.group(1);
     gsh.Canvas_CF = Ref<CanvasGroup>(controls.object().get_component<CanvasGroup>());
     Ui gp1 = controls.child("gp_1");
-    gp1.at({0, 0}, {190, 190}, {280, 280}).image("joystick_area", {1, 1, 1, 0.35f});
-    gp1.child("Knob").at(kCentre, {0, 0}, {110, 110}).image("joystick_knob", {1, 1, 1, 0.8f});
+    gp1.at({0, 0}, {190, 190}, {280, 280}).image("joystick_area", kStickTint);
+    gp1.child("Knob").at(kCentre, {0, 0}, {110, 110}).image("joystick_knob", {1, 1, 1, 0.95f});
     Ui gp2 = controls.child("gp_2");
     gp2.at({1, 0}, {-200, 170}, {340, 220});
     gp2.child("Jump").at({0.75f, 0.7f}, {0, 0}, {120, 120}).image("button_jump", kWhite);

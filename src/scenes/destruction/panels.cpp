@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text_mirror.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "scenes/builder/loading_paw.h"
 #include "scenes/destruction/destruction_parts.h"
@@ -30,6 +31,14 @@ template <typename T>
 Ref<T> ref_of(const Ui& ui) {
     return Ref<T>(ui.object().get_component<T>());
 }
+
+// A coin balance under a window's title: a coin, the caption and the number, so the player can
+// tell the wallet from the HUD's running total.
+Ui coin_row(const Ui& window, const std::string& name, std::string caption, float y) {
+    window.child(name + "_Icon").at({0.5f, 1}, {-150, y}, {44, 44}).image("coin", {1.0f, 0.84f, 0.0f, 1.0f});
+    label(window, name + "_Caption", std::move(caption), {0.5f, 1}, {-60, y}, {120, 50}, 30);
+    return label(window, name, "0", {0.5f, 1}, {90, y}, {180, 50});
+}
 }  // namespace
 
 void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
@@ -45,12 +54,14 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Pause.
     Ui pause(dialogs.object());
-    Ui pause_window = window(dialogs, "Pause_Panel", {560, 480}, &pause);
+    Ui pause_window = window(dialogs, "Pause_Panel", {560, 540}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
-    gsh.Coin_Paused_text = ref_of<Text>(label(pause_window, "Coin_Paused_text", "0", {0.5f, 1}, {0, -120}, {300, 50}));
-    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, 10}, kButton, gsh, "resume_game_play");
-    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -80}, kButton, gsh, "restart_game_play");
-    labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -170}, kButton, gsh, "home");
+    gsh.Coin_Paused_text = ref_of<Text>(coin_row(pause_window, "Coin_Paused_text", "Wallet", -115));
+    // The HUD's running total as well, so the balance the player just saw is there too.
+    coin_row(pause_window, "Total_Mirror", "Total", -165).add<TextMirror>().source = gsh.Total_Coins;
+    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, -20}, kButton, gsh, "resume_game_play");
+    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -110}, kButton, gsh, "restart_game_play");
+    labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -200}, kButton, gsh, "home");
     gsh.pause_dailoug = Ref<GameObject>(&pause.object());
     pause.active(false);
 
@@ -97,7 +108,7 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui fail(dialogs.object());
     Ui fail_window = window(dialogs, "Fail_Panel", {640, 480}, &fail);
     label(fail_window, "Title", "Level Failed", {0.5f, 1}, {0, -50}, {500, 64}, 48);
-    gsh.Coins_Failed_text = ref_of<Text>(label(fail_window, "Coins_Failed_text", "0", {0.5f, 1}, {0, -120}, {300, 50}));
+    gsh.Coins_Failed_text = ref_of<Text>(coin_row(fail_window, "Coins_Failed_text", "Wallet", -120));
     labelled_button(fail_window, "Restart_Button", "Restart", kCentre, {0, 10}, kButton, gsh, "restart_game_play");
     labelled_button(fail_window, "Home_Button", "Home", kCentre, {0, -80}, kButton, gsh, "home");
     labelled_button(fail_window, "Skip_Video_Button", "Skip level", kCentre, {0, -170}, kButton, gsh,

@@ -25,7 +25,7 @@ void build_secondary_objective(Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui text = label(banner, "Text", "", {0.5f, 0.5f}, {10, 6}, {400, 88}, 25);
     text.label()->color = glm::vec4(1.0f);
 
-    Ui icon = banner.child("Ring_Icon").at({0, 0.5f}, {58, 4}, {68, 68}).image("joystick_area", kRingTint);
+    Ui icon = banner.child("Ring_Icon").at({0, 0.5f}, {58, 4}, {68, 68}).image("ring_icon", kRingTint);
     icon.child("Spark").at({0.5f, 0.5f}, {0, 0}, {20, 20}).image("circle", {0.8f, 1.0f, 1.0f, 1.0f});
 
     Ui ok = labelled_button(banner, "Ok_Button", "OK", {1, 0.5f}, {-52, 4}, {76, 52}, gsh, "Ok_dailoug_pressedSec");

@@ -16,6 +16,7 @@ namespace {
 constexpr glm::vec4 kPanelTint{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.84f, 0.0f, 1.0f};
+constexpr glm::vec4 kStickTint{0.25f, 0.27f, 0.3f, 0.85f};  // with the sprite's light rim
 constexpr glm::vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTopCentre{0.5f, 1}, kCentre{0.5f, 0.5f};
 
 template <typename T>
@@ -45,8 +46,9 @@ Image& filled_bar(Ui& bar, glm::vec4 colour) {
 void numbers(Ui& canvas, GamePlayUIHandler& gph) {
     Ui gold = canvas.child("Gold_stars_UI");
     gold.at(kTopLeft, {140, -50}, {240, 64}).image("coin_counter", kPanelTint);
-    light_label(gold, "Gold_Text", "0", kCentre, {24, 0}, {160, 56}, 32);  // child 0: the balance
+    light_label(gold, "Gold_Text", "0", kCentre, {60, 0}, {110, 56}, 32);  // child 0: the balance
     gold.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image("gold_star", kGold);
+    light_label(gold, "Caption", "gold", {0, 0.5f}, {92, 0}, {70, 40}, 20);
     gph.Gold_stars_UI = Ref<GameObject>(&gold.object());
 
     Ui numbers = canvas.child("Quest_Numbers");
@@ -165,8 +167,8 @@ void buttons(Ui& canvas, GamePlayUIHandler& gph, Hud& hud) {
 void controls(Scene& scene, GamePlayUIHandler& gph, Hud& hud) {
     Ui controls = Ui::canvas(scene, "Control_Canvas", {1280.0f, 720.0f}, 1);
     Ui stick = controls.child("Joystick");
-    stick.at({0, 0}, {190, 190}, {280, 280}).image("joystick_area", {1, 1, 1, 0.35f});
-    stick.child("Knob").at(kCentre, {0, 0}, {110, 110}).image("joystick_knob", {1, 1, 1, 0.8f});
+    stick.at({0, 0}, {190, 190}, {280, 280}).image("joystick_area", kStickTint);
+    stick.child("Knob").at(kCentre, {0, 0}, {110, 110}).image("joystick_knob", {1, 1, 1, 0.95f});
     Ui pad = controls.child("Buttons");
     pad.at({1, 0}, {-200, 170}, {340, 220});
     Ui jump = pad.child("Jump");
