@@ -1,9 +1,10 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <system_error>
+
+#include "engine/core/append_file.h"
 
 namespace bt {
 namespace {
@@ -11,7 +12,7 @@ struct Sinks {
     std::mutex mutex;  // the advert SDK's worker may log too
     std::vector<std::string> capture;
     bool echo = true;
-    std::ofstream file;
+    AppendFile file;
     std::filesystem::path file_path;
     std::uintmax_t file_bytes = 0;
 };
@@ -30,7 +31,8 @@ void rotate_if_full(Sinks& s) {
     std::filesystem::path old = s.file_path;
     old += ".1";
     std::filesystem::rename(s.file_path, old, ec);
-    s.file.open(s.file_path, std::ios::out | std::ios::trunc);
+    std::string ignored;  // a log that cannot go on is simply closed; there is nowhere to say so
+    s.file.open(s.file_path, AppendFile::Start::empty, ignored);
     s.file_bytes = 0;
 }
 }  // namespace
@@ -44,9 +46,11 @@ void Log::write(std::string_view line) {
         std::fputc('\n', stderr);
     }
     if (s.file.is_open()) {
-        s.file << line << '\n';
-        s.file.flush();
-        s.file_bytes += line.size() + 1;
+        std::string text(line);
+        text += '\n';
+        std::string ignored;
+        s.file.write(text, ignored);
+        s.file_bytes += text.size();
         rotate_if_full(s);
     }
 }
@@ -54,11 +58,9 @@ void Log::write(std::string_view line) {
 bool Log::open_file(const std::filesystem::path& path, std::string& error) {
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);
-    s.file.close();
-    s.file.clear();
-    s.file.open(path, std::ios::out | std::ios::app);
-    if (!s.file.is_open()) {
-        error = "cannot write the log file " + path.string();
+    std::string why;
+    if (!s.file.open(path, AppendFile::Start::keep, why)) {
+        error = "cannot write the log file: " + why;
         return false;
     }
     std::error_code ec;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -55,7 +56,7 @@ bool prepare_data_dir(const fs::path& dir, std::string& error) {
         return false;
     }
     std::string probe = (dir / ".write-probe-XXXXXX").string();
-    int fd = mkstemp(probe.data());
+    int fd = mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0) {
         error = "data folder " + dir.string() + " is not writable: " + std::strerror(errno);
         return false;

@@ -7,19 +7,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/store/store_files.h"
+
 namespace bt {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 constexpr int kMaxCandidates = 10000;
-
-fs::path with_suffix(const fs::path& p, const char* suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
+constexpr const char* kRecordSuffix = ".moving-aside";
+constexpr const char* kRecordDraftSuffix = ".moving-aside.new";
 
 std::string utc_stamp() {
     std::time_t now = std::time(nullptr);
@@ -35,6 +36,8 @@ bool taken(const fs::path& p) {
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
 }
 
+std::string errno_text() { return std::strerror(errno); }
+
 // rename() that fails with EEXIST instead of replacing the target. Falls back to link+unlink on
 // file systems without RENAME_NOREPLACE.
 int rename_no_replace(const fs::path& from, const fs::path& to) {
@@ -44,6 +47,79 @@ int rename_no_replace(const fs::path& from, const fs::path& to) {
     return unlink(from.c_str());
 }
 
+// Makes the renames and removals in `dir` durable before the next step relies on them.
+bool sync_folder(const fs::path& dir, std::string& error) {
+    const fs::path folder = dir.empty() ? fs::path(".") : dir;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || fsync(fd) != 0) {
+        error = "cannot sync the folder " + folder.string() + ": " + errno_text();
+        if (fd >= 0) close(fd);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+fs::path with_suffix(const fs::path& p, const char* suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+// The record holds the target's file name; it is written under a draft name, synced and then
+// renamed into place, so a record that exists is always whole.
+bool write_record(const fs::path& file, const fs::path& target, std::string& error) {
+    const fs::path draft = with_suffix(file, kRecordDraftSuffix);
+    const fs::path record = with_suffix(file, kRecordSuffix);
+    int fd = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot write " + draft.string() + ": " + errno_text();
+        return false;
+    }
+    const std::string text = target.filename().string() + "\n";
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+    const std::string why = errno_text();
+    close(fd);
+    if (!written) {
+        error = "cannot write " + draft.string() + ": " + why;
+        unlink(draft.c_str());
+        return false;
+    }
+    if (rename_no_replace(draft, record) != 0) {
+        error = "cannot put " + draft.string() + " in place as " + record.string() + ": " + errno_text();
+        unlink(draft.c_str());
+        return false;
+    }
+    return sync_folder(file.parent_path(), error);
+}
+
+// Renames the companions, then the main file, to the target's names. A file already at its
+// target (the move got that far) is skipped; a link left by the fallback rename is undone.
+bool carry_out(const fs::path& file, const fs::path& target, std::string& error) {
+    std::vector<std::pair<fs::path, fs::path>> moves;
+    for (const char* c : kStoreCompanions) moves.emplace_back(with_suffix(file, c), with_suffix(target, c));
+    moves.emplace_back(file, target);
+    for (const auto& [from, to] : moves) {
+        if (!taken(from)) continue;
+        if (rename_no_replace(from, to) == 0) continue;
+        const int failure = errno;
+        std::error_code ec;
+        if (failure == EEXIST && fs::equivalent(from, to, ec) && unlink(from.c_str()) == 0) continue;
+        error = "cannot move " + from.string() + " to " + to.string() + ": " + std::strerror(failure);
+        return false;
+    }
+    return sync_folder(file.parent_path(), error);
+}
+
+bool remove_record(const fs::path& file, std::string& error) {
+    const fs::path record = with_suffix(file, kRecordSuffix);
+    if (unlink(record.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot remove " + record.string() + ": " + errno_text();
+        return false;
+    }
+    return sync_folder(file.parent_path(), error);
+}
+
 }  // namespace
 
 bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
@@ -51,30 +127,37 @@ bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
     for (int n = 0; n < kMaxCandidates; ++n) {
         fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         bool free = !taken(target);
-        for (const char* c : kCompanions) free = free && !taken(with_suffix(target, c));
+        for (const char* c : kStoreCompanions) free = free && !taken(with_suffix(target, c));
         if (!free) continue;
-        if (rename_no_replace(file, target) != 0) {
-            if (errno == EEXIST) continue;  // someone took the name just now
-            error = "cannot move " + file.string() + " to " + target.string() + ": " +
-                    std::strerror(errno);
+        if (!write_record(file, target, error) || !carry_out(file, target, error) || !remove_record(file, error))
             return false;
-        }
-        // A companion left behind would be replayed into the fresh store, so each must follow.
-        for (const char* c : kCompanions) {
-            fs::path from = with_suffix(file, c);
-            if (!taken(from)) continue;
-            fs::path to = with_suffix(target, c);
-            if (rename_no_replace(from, to) != 0) {
-                error = "moved " + file.string() + " to " + target.string() + " but cannot move " +
-                        from.string() + " to " + to.string() + ": " + std::strerror(errno);
-                return false;
-            }
-        }
         moved_to = target;
         return true;
     }
     error = "cannot move " + file.string() + " aside: every name " + base + "[-N] is taken";
     return false;
+}
+
+bool finish_move_aside(const fs::path& file, std::optional<fs::path>& finished, std::string& error) {
+    finished.reset();
+    // A draft is only ever a copy of a record that never took effect.
+    unlink(with_suffix(file, kRecordDraftSuffix).c_str());
+    const fs::path record = with_suffix(file, kRecordSuffix);
+    if (!taken(record)) return true;
+
+    std::ifstream in(record);
+    std::string name;
+    std::getline(in, name);
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    if (!in || name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.find('/') != std::string::npos) {
+        error = record.string() + " does not name a moved-aside settings file; remove it to start";
+        return false;
+    }
+    const fs::path target = file.parent_path() / name;
+    if (!carry_out(file, target, error) || !remove_record(file, error)) return false;
+    finished = target;
+    return true;
 }
 
 }  // namespace bt

@@ -1,10 +1,15 @@
 #include "engine/store/settings_store.h"
 
-#include <limits>
 #include <sqlite3.h>
+
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/move_aside.h"
+#include "engine/store/scratch_copy.h"
+#include "engine/store/store_files.h"
 
 namespace bt {
 namespace fs = std::filesystem;
@@ -32,8 +37,9 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 // What an attempt to open the file found: a usable store, a file that is not a store (to be
-// moved aside), or a failure that says nothing about the file (locked, no access, disk full).
-enum class Outcome { ok, unreadable, failed };
+// moved aside), a file left mid-transaction with a hot rollback journal that a read-only look
+// cannot get past, or a failure that says nothing about the file (locked, no access, disk full).
+enum class Outcome { ok, unreadable, needs_rollback, failed };
 
 struct Attempt {
     Outcome outcome = Outcome::failed;
@@ -45,8 +51,7 @@ struct Attempt {
 
 bool is_damage(int rc) {
     int primary = rc & 0xff;
-    // A hot rollback journal: someone else's file caught mid-transaction (ours only use WAL).
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || rc == SQLITE_READONLY_ROLLBACK;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 Attempt fail(Outcome outcome, std::string reason) {
@@ -57,8 +62,10 @@ Attempt fail(Outcome outcome, std::string reason) {
 }
 
 Attempt sqlite_fail(sqlite3* db, int rc, const char* doing) {
-    return fail(is_damage(rc) ? Outcome::unreadable : Outcome::failed,
-                std::string(doing) + ": " + sqlite3_errmsg(db));
+    const Outcome outcome = is_damage(rc)                     ? Outcome::unreadable
+                            : rc == SQLITE_READONLY_ROLLBACK ? Outcome::needs_rollback
+                                                              : Outcome::failed;
+    return fail(outcome, std::string(doing) + ": " + sqlite3_errmsg(db));
 }
 
 // Runs a one-row pragma or query; `out` receives the first column as text.
@@ -149,11 +156,50 @@ Attempt inspect(const fs::path& file, bool& fresh) {
     return a;
 }
 
+// Opens the file read-write and reads its schema, which makes SQLite roll back a hot journal.
+Attempt roll_back(const fs::path& file) {
+    SettingsStore::DbHandle db;
+    Attempt a = open_connection(file, SQLITE_OPEN_READWRITE, db);
+    if (a.outcome != Outcome::ok) return a;
+    int64_t objects = 0;
+    if (int rc = query_int(db.get(), "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK)
+        return sqlite_fail(db.get(), rc, "rolling back an unfinished change");
+    return a;
+}
+
+// A file with a hot rollback journal: a start stopped mid-transaction, which on our store can
+// only be the very first switch to WAL. SQLite first rolls back a scratch copy; only when that
+// reads as our store (or as an empty one) is the file itself rolled back, so a file that is not
+// ours is still moved aside exactly as it was found.
+Attempt recover(const fs::path& file, bool& fresh) {
+    {
+        ScratchCopy copy;
+        std::string error;
+        if (!copy.make(file, error)) return fail(Outcome::failed, "checking an unfinished change: " + error);
+        Attempt a = roll_back(copy.file());
+        if (a.outcome == Outcome::ok) a = inspect(copy.file(), fresh);
+        if (a.outcome != Outcome::ok) {
+            if (a.outcome == Outcome::needs_rollback) a.outcome = Outcome::failed;
+            return a;
+        }
+    }
+    Attempt a = roll_back(file);
+    if (a.outcome != Outcome::ok) {
+        if (a.outcome == Outcome::needs_rollback) a.outcome = Outcome::failed;
+        return a;
+    }
+    log("Settings: ", file.string(), " held a change that a stopped start left unfinished; rolled it back");
+    a = inspect(file, fresh);
+    if (a.outcome == Outcome::needs_rollback) a.outcome = Outcome::failed;
+    return a;
+}
+
 Attempt try_open(const fs::path& file, bool in_memory) {
     bool fresh = true;
     std::error_code ec;
     if (!in_memory && fs::symlink_status(file, ec).type() != fs::file_type::not_found) {
         Attempt a = inspect(file, fresh);
+        if (a.outcome == Outcome::needs_rollback) a = recover(file, fresh);
         if (a.outcome != Outcome::ok) return a;
     }
 
@@ -178,6 +224,38 @@ Attempt try_open(const fs::path& file, bool in_memory) {
         log("Settings: ", file.string(), " is read-only; changes will not be saved");
     a.db = std::move(db);
     return a;
+}
+
+// Before SQLite sees the files: refuses what it cannot open, finishes a move aside that a stopped
+// start left half done, and keeps a "-wal" or "-journal" that lies beside a missing or empty main
+// file, which SQLite would take for a fresh install's and drop.
+bool prepare_files(const fs::path& file, std::string& error) {
+    std::string why;
+    if (!check_store_files(file, error)) return false;  // the reason names the file
+    std::optional<fs::path> finished;
+    if (!finish_move_aside(file, finished, why)) {
+        error = "settings store " + file.string() + ": " + why;
+        return false;
+    }
+    if (finished) {
+        log("Settings: finished moving ", file.string(), " aside to ", finished->string(),
+            ", which a stopped start had begun");
+    }
+    const std::vector<fs::path> orphans = orphaned_companions(file);
+    if (orphans.empty()) return true;
+    std::string names;
+    for (const fs::path& o : orphans) names += (names.empty() ? "" : " and ") + o.filename().string();
+    std::error_code ec;
+    const char* main_state = fs::exists(file, ec) ? "an empty " : "a missing ";
+    fs::path moved;
+    if (!move_aside(file, moved, why)) {
+        error = "settings store " + file.string() + ": " + names + " beside " + main_state +
+                "main file must be kept, and " + why;
+        return false;
+    }
+    log("Settings: ", names, " lay beside ", main_state, file.string(), "; kept them under the name ",
+        moved.string(), " and started a fresh store");
+    return true;
 }
 
 // Resets a statement when a read or write is done with it, whatever path it leaves by.
@@ -206,6 +284,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, std::st
         return nullptr;
     }
     const bool in_memory = file == ":memory:";
+    if (!in_memory && !prepare_files(file, error)) return nullptr;
     for (int round = 0; round < 2; ++round) {
         Attempt a = try_open(file, in_memory);
         if (a.outcome == Outcome::ok) {

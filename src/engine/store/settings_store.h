@@ -5,8 +5,13 @@
 // keeps it to those two and integers to the 32-bit range. Keys compare byte for byte (case
 // matters). The file runs in WAL mode with synchronous=FULL and every set_* is one autocommit
 // statement, i.e. its own transaction: when set_* returns the value is on disk and survives a
-// crash or a power loss. A file that cannot be read as a store is moved aside (see move_aside.h)
-// and a fresh store starts. Not thread-safe: use one store from one thread.
+// crash or a power loss. Not thread-safe: use one store from one thread.
+//
+// Opening never loses what is on disk. A path SQLite cannot open (too long, or a named pipe or
+// other special file in the place of the store or a companion) is refused with the reason. A
+// file of ours left mid-transaction is rolled back by SQLite; a file that is not ours or cannot
+// be read is moved aside (see move_aside.h) with its companions, as is a "-wal" or "-journal"
+// beside a missing or empty main file; then a fresh store starts. Each of these logs one line.
 #pragma once
 
 #include <cstdint>

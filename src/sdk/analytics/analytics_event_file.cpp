@@ -1,8 +1,7 @@
 #include "sdk/analytics/analytics_event_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <fstream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -65,7 +64,7 @@ Tail read_tail(const fs::path& file) {
 
 }  // namespace
 
-AnalyticsEventFile::AnalyticsEventFile(fs::path path, std::ofstream out, int64_t last_sequence)
+AnalyticsEventFile::AnalyticsEventFile(fs::path path, AppendFile out, int64_t last_sequence)
     : path_(std::move(path)), out_(std::move(out)), last_sequence_(last_sequence) {}
 
 std::unique_ptr<AnalyticsEventFile> AnalyticsEventFile::open(const fs::path& file, std::string& error) {
@@ -75,31 +74,25 @@ std::unique_ptr<AnalyticsEventFile> AnalyticsEventFile::open(const fs::path& fil
         return nullptr;
     }
     const Tail tail = read_tail(file);
-    errno = 0;
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) {
-        error = "cannot open event file " + file.string() + " for appending: " +
-                (errno ? std::strerror(errno) : "unknown error");
+    AppendFile out;
+    std::string why;
+    if (!out.open(file, AppendFile::Start::keep, why)) {
+        error = "event file: " + why;
         return nullptr;
     }
-    if (tail.needs_newline) {
-        out.put('\n');
-        out.flush();
-        if (!out) {
-            error = "cannot write to event file " + file.string();
-            return nullptr;
-        }
+    if (tail.needs_newline && !out.write("\n", why)) {
+        error = "event file: " + why;
+        return nullptr;
     }
     return std::unique_ptr<AnalyticsEventFile>(new AnalyticsEventFile(file, std::move(out), tail.last_sequence));
 }
 
 bool AnalyticsEventFile::append(std::string_view line, std::string& error) {
-    errno = 0;
-    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out_.put('\n');
-    out_.flush();
-    if (!out_) {
-        error = "cannot write to event file " + path_.string() + ": " + (errno ? std::strerror(errno) : "write failed");
+    std::string text(line);
+    text += '\n';
+    std::string why;
+    if (!out_.write(text, why)) {
+        error = "event file: " + why;
         return false;
     }
     return true;

@@ -6,10 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/core/append_file.h"
 
 namespace bt {
 
@@ -26,10 +27,10 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    AnalyticsEventFile(std::filesystem::path path, std::ofstream out, int64_t last_sequence);
+    AnalyticsEventFile(std::filesystem::path path, AppendFile out, int64_t last_sequence);
 
     std::filesystem::path path_;
-    std::ofstream out_;
+    AppendFile out_;
     int64_t last_sequence_ = 0;
 };
 

@@ -107,7 +107,7 @@ protected:
     std::set<fs::path> known;
 };
 
-TEST_P(Recovery, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+TEST_P(Recovery, MovedAsideForAFreshStore) {
     GetParam().make(file);
     const std::string original = test::read_file(file);
     if (GetParam().with_wal) test::write_file(file.string() + "-wal", garbage(3000));
@@ -128,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_GT(fs::file_size(f), 20000u);
                     fs::resize_file(f, 20000);
                 }},
-        BadFile{"ForeignDatabase",
+        BadFile{"ForeignDb",
                 [](const fs::path& f) { raw_exec(f, "CREATE TABLE scores(name TEXT, points INT)"); }},
-        BadFile{"ForeignDatabaseWithWal",
+        BadFile{"ForeignDbWithWal",
                 [](const fs::path& f) {
                     raw_exec(f,
                              "PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT);"
