@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/demo_narrator.h"
 #include "app/game_setup.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
@@ -138,8 +139,10 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     GameSetup setup{data_dir, opt.device_memory_mb, true};
     install_game(engine, setup, std::get<GameContent>(content));
 
+    // The demo tells what happens in the player's words; --verbose adds the script's trace.
+    if (demo) engine.add_service<DemoNarrator>(engine, out);
     scenario::ScenarioRunner runner(engine, out);
-    runner.set_narrate(demo);
+    runner.set_trace(demo && opt.verbose);
     if (demo) out << "Barktown demo (" << script_path.string() << ")\n";
     scenario::RunResult result = runner.run(*script);
     return result.exit_code();

@@ -8,6 +8,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_service.h"
+#include "game/core/GameEvents.h"
 #include "game/core/GameSounds.h"
 #include "scenes/destruction_scene.h"
 #include "scenes/menu_scene.h"
@@ -32,6 +33,7 @@ void install_game_services(Engine& engine, const GameSetup& setup, std::unique_p
     engine.add_service<RenderSettings>();
     if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();
     else engine.add_service<AnalyticsService>(setup.data_dir);
+    engine.add_service<GameEvents>();  // no frame hooks: what the demo narrates from
 }
 
 void install_game(Engine& engine, const GameSetup& setup, const GameContent& content,

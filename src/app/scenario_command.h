@@ -138,6 +138,12 @@ struct Press {  // press TARGET: a script error if the button is inactive or not
     bool operator==(const Press&) const = default;
 };
 
+struct Click {  // click TARGET: the mouse at the middle of TARGET's rect; whatever is on top there takes it
+    static constexpr std::string_view keyword = "click";
+    Target target;
+    bool operator==(const Click&) const = default;
+};
+
 struct Call {  // call TARGET OPERATION [ARG]
     static constexpr std::string_view keyword = "call";
     Target target;
@@ -221,6 +227,12 @@ struct DeviceLowMemory {  // device lowmemory
     bool operator==(const DeviceLowMemory&) const = default;
 };
 
+struct DeviceOpen {  // device open fail|ok: whether outside pages can be opened from now on
+    static constexpr std::string_view keyword = "device open";
+    bool works = true;
+    bool operator==(const DeviceOpen&) const = default;
+};
+
 // --- Expectations -------------------------------------------------------------------------------
 // Floats compare within 1e-4. Log and event expectations look at everything since the script began.
 
@@ -271,6 +283,13 @@ struct ExpectPlaying {  // expect playing TARGET true|false: the audio source
     Target target;
     bool playing = true;
     bool operator==(const ExpectPlaying&) const = default;
+};
+
+struct ExpectSound {  // expect sound "CLIP" [N]: the clip started while a listener was on
+    static constexpr std::string_view keyword = "expect sound";
+    std::string clip;
+    std::optional<std::size_t> count;  // exactly this many starts; unset: at least one
+    bool operator==(const ExpectSound&) const = default;
 };
 
 struct ExpectCount {  // expect count TARGET N: number of children
@@ -337,10 +356,10 @@ struct ExpectNoEvent {  // expect noevent "NAME"
     bool operator==(const ExpectNoEvent&) const = default;
 };
 
-using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Call,
+using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Click, Call,
                             Key, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency, AdsFinish, AdsClose,
-                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, ExpectActive, ExpectText,
-                            ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectCount,
+                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, ExpectActive, ExpectText,
+                            ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectCount,
                             ExpectInstances, ExpectScene, ExpectTimeScale, ExpectLog, ExpectNoLog, ExpectAdsShowing,
                             ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;
 

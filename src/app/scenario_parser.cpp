@@ -1,7 +1,11 @@
 #include "app/scenario_parser.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <sstream>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -23,6 +27,17 @@ std::string shown(const Token& token) { return token.quoted ? quote_token(token)
 bool is_word(const Token& token, std::string_view word) { return !token.quoted && token.text == word; }
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 std::string str(std::string_view s) { return std::string(s); }
+
+std::string shown_number(double d) {
+    std::ostringstream text;
+    text << d;
+    return text.str();
+}
+
+// Scene numbers are the engine's ints; frames and waits are bounded so a script always ends.
+constexpr std::uint64_t kMostScene = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint64_t kMostFrames = 600'000;
+constexpr double kMostWaitSeconds = 10'000;
 
 // Reads one line's tokens left to right; every reader consumes one token or fails naming it.
 // `usage` is the form of the command being read, quoted back when a token is missing or extra.
@@ -114,33 +129,43 @@ public:
         fail("bad value " + shown(token) + ": expected " + str(yes) + " or " + str(no));
     }
 
-    std::uint64_t whole(std::string_view what) {
+    // A whole number from 0 to `most`.
+    std::uint64_t whole(std::string_view what, std::uint64_t most = std::numeric_limits<std::uint64_t>::max()) {
         const Token& token = bare_number(what);
         const std::string base = "bad number " + shown(token) + " for " + str(what);
+        const std::string too_big = base + ": out of range (at most " + std::to_string(most) + ")";
         if (const auto value = to_int(token.text)) {
             if (*value < 0) fail(base + ": must not be negative");
+            if (static_cast<std::uint64_t>(*value) > most) fail(too_big);
             return static_cast<std::uint64_t>(*value);
         }
-        if (const auto value = to_unsigned(token.text)) return *value;  // above the int64 range
+        if (const auto value = to_unsigned(token.text)) {  // above the int64 range
+            if (*value > most) fail(too_big);
+            return *value;
+        }
         const std::string_view digits = std::string_view(token.text).substr(token.text.starts_with('-') ? 1 : 0);
         const bool too_long = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
-        if (too_long) fail(base + (token.text.starts_with('-') ? ": must not be negative" : ": out of range"));
+        if (too_long) fail(token.text.starts_with('-') ? base + ": must not be negative" : too_big);
         fail(base + ": expected a whole number");
     }
 
-    std::size_t count(std::string_view what) { return static_cast<std::size_t>(whole(what)); }
+    std::size_t count(std::string_view what, std::uint64_t most = std::numeric_limits<std::size_t>::max()) {
+        return static_cast<std::size_t>(whole(what, most));
+    }
 
     std::optional<std::size_t> optional_count(std::string_view what) {
         if (at_end()) return std::nullopt;
         return count(what);
     }
 
-    double real(std::string_view what, bool non_negative = false) {
+    // Every decimal of a script ends up in a float of the game, so it must fit one.
+    double real(std::string_view what, bool non_negative = false, double most = std::numeric_limits<float>::max()) {
         const Token& token = bare_number(what);
         const std::string base = "bad number " + shown(token) + " for " + str(what);
         const auto value = to_float(token.text);
         if (!value) fail(base + ": expected a finite decimal number");
         if (non_negative && *value < 0) fail(base + ": must not be negative");
+        if (std::abs(*value) > most) fail(base + ": out of range (at most " + shown_number(most) + ")");
         return *value;
     }
 
@@ -173,13 +198,20 @@ struct Entry {
 
 Action dispatch(LineReader& in, std::string_view group, std::span<const Entry> table);
 
+// The settings store holds 32-bit ints.
+std::int64_t stored_int(std::int64_t number, const Token& token, std::string_view command) {
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
+        fail("bad value " + shown(token) + " for " + str(command) + ": out of range (the store holds 32-bit integers)");
+    return number;
+}
+
 Action store_value(LineReader& in) {
     Store command{in.store_key(), {}};
     const Token& value = in.take("VALUE");
     if (value.quoted) {
         command.value = value.text;
     } else if (const auto number = to_int(value.text)) {
-        command.value = *number;
+        command.value = stored_int(*number, value, "store");
     } else {
         fail("bad value " + shown(value) + " for store: expected an integer or a \"quoted string\"");
     }
@@ -194,7 +226,7 @@ Action expect_store(LineReader& in) {
     } else if (is_word(value, "absent")) {
         command.value = Absent{};
     } else if (const auto number = to_int(value.text)) {
-        command.value = *number;
+        command.value = stored_int(*number, value, "expect store");
     } else {
         fail("bad value " + shown(value) + " for expect store: expected an integer, a \"quoted string\" or absent");
     }
@@ -271,6 +303,7 @@ const Entry ads_commands[] = {
 const Entry device_commands[] = {
     {"memory", "device memory MB", [](R& in) -> Action { return DeviceMemory{in.count("MB")}; }},
     {"lowmemory", "device lowmemory", [](R&) -> Action { return DeviceLowMemory{}; }},
+    {"open", "device open fail|ok", [](R& in) -> Action { return DeviceOpen{in.flag("ok", "fail")}; }},
 };
 
 const Entry expect_commands[] = {
@@ -284,10 +317,12 @@ const Entry expect_commands[] = {
     {"alpha", "expect alpha TARGET X", [](R& in) -> Action { return ExpectAlpha{in.target(), in.real("X")}; }},
     {"playing", "expect playing TARGET true|false",
      [](R& in) -> Action { return ExpectPlaying{in.target(), in.flag("true", "false")}; }},
+    {"sound", "expect sound \"CLIP\" [N]",
+     [](R& in) -> Action { return ExpectSound{in.quoted("\"CLIP\""), in.optional_count("N")}; }},
     {"count", "expect count TARGET N", [](R& in) -> Action { return ExpectCount{in.target(), in.count("N")}; }},
     {"instances", "expect instances Class N",
      [](R& in) -> Action { return ExpectInstances{in.name("Class"), in.count("N")}; }},
-    {"scene", "expect scene N", [](R& in) -> Action { return ExpectScene{in.count("N")}; }},
+    {"scene", "expect scene N", [](R& in) -> Action { return ExpectScene{in.count("N", kMostScene)}; }},
     {"timescale", "expect timescale X", [](R& in) -> Action { return ExpectTimeScale{in.real("X", true)}; }},
     {"log", "expect log \"SUBSTRING\" [N]",
      [](R& in) -> Action { return ExpectLog{in.quoted("\"SUBSTRING\""), in.optional_count("N")}; }},
@@ -304,18 +339,19 @@ const Entry commands[] = {
      [](R& in) -> Action { return SetStatic{in.static_field(), in.literal("VALUE")}; }},
     {"set", "set TARGET.FIELD|TARGET[i] VALUE", [](R& in) -> Action { return SetField{in.field_ref(), in.literal("VALUE")}; }},
     {"seed", "seed N", [](R& in) -> Action { return Seed{in.whole("N")}; }},
-    {"load", "load N", [](R& in) -> Action { return Load{in.count("N")}; }},
-    {"wait", "wait SECONDS", [](R& in) -> Action { return Wait{in.real("SECONDS", true)}; }},
-    {"frames", "frames N", [](R& in) -> Action { return Frames{in.count("N")}; }},
+    {"load", "load N", [](R& in) -> Action { return Load{in.count("N", kMostScene)}; }},
+    {"wait", "wait SECONDS", [](R& in) -> Action { return Wait{in.real("SECONDS", true, kMostWaitSeconds)}; }},
+    {"frames", "frames N", [](R& in) -> Action { return Frames{in.count("N", kMostFrames)}; }},
     {"timescale", "timescale X", [](R& in) -> Action { return TimeScale{in.real("X", true)}; }},
     {"press", "press TARGET", [](R& in) -> Action { return Press{in.target()}; }},
+    {"click", "click TARGET", [](R& in) -> Action { return Click{in.target()}; }},
     {"call", "call TARGET OPERATION [ARG]",
      [](R& in) -> Action { return Call{in.target(), in.name("OPERATION"), in.optional_literal("ARG")}; }},
     {"key", "key back", key},
     {"move", "move TARGET X Y Z | move TARGET to TARGET", move},
     {"tap", "tap TARGET", [](R& in) -> Action { return Tap{in.target()}; }},
     {"ads", "ads fill|latency|finish|close|unit ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},
-    {"device", "device memory|lowmemory ...", [](R& in) { return dispatch(in, "device", device_commands); }},
+    {"device", "device memory|lowmemory|open ...", [](R& in) { return dispatch(in, "device", device_commands); }},
     {"expect", "expect WHAT ...", [](R& in) { return dispatch(in, "expect", expect_commands); }},
 };
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/input/taps.h"
@@ -10,7 +12,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_service.h"
 #include "sdk/ads/ads_service.h"
 #include "sdk/analytics/analytics_service.h"
 #include "engine/core/random.h"
@@ -92,11 +96,13 @@ RunResult ScenarioRunner::run(const Script& script) {
     RunResult result;
     Log::clear_capture();
     if (auto* analytics = engine_.service<AnalyticsService>()) events_at_start_ = analytics->events().size();
+    if (auto* audio = engine_.service<AudioService>(); audio && audio->null_backend())
+        sounds_at_start_ = audio->null_backend()->plays().size();
     for (const Command& cmd : script.commands) {
-        if (narrate_) out_ << "> " << cmd.text << "\n" << std::flush;
+        if (trace_) out_ << "> " << cmd.text << "\n" << std::flush;
         std::size_t log_before = Log::captured().size();
         Outcome o = execute(cmd.action);
-        if (narrate_) {
+        if (trace_) {
             // What the game said while the command ran, then the verdict of an expectation.
             const auto& lines = Log::captured();
             for (std::size_t i = log_before; i < lines.size(); ++i) out_ << "    " << lines[i] << "\n";
@@ -114,6 +120,8 @@ RunResult ScenarioRunner::run(const Script& script) {
                 out_ << "ERROR line " << cmd.line << ": " << o.message << "  (" << cmd.text << ")\n";
                 break;
         }
+        // A pipe would otherwise get the report in blocks, and a killed run would lose its last lines.
+        out_.flush();
         if (result.script_error) break;
     }
     out_ << result.passed << " passed, " << result.failed << " failed\n" << std::flush;
@@ -182,6 +190,17 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 }
                 op->call(op->is_static ? nullptr : owner->cast(at.component), arg);
                 return {};
+            } else if constexpr (std::is_same_v<A, Click>) {
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
+                auto* ui = engine_.service<UiService>();
+                if (!ui) return not_yet("UI service");
+                const auto* rect = at.object->get_component<RectTransform>();
+                if (!rect) return error("cannot click " + at.text + ": it has no rect on screen");
+                if (!at.object->active_in_hierarchy()) return error("cannot click " + at.text + ": it is not active");
+                // As the mouse: a dialog over the point takes the click, and then nothing may be hit.
+                ui->click_at(rect->screen_rect().center());
+                return {};
             } else if constexpr (std::is_same_v<A, Press>) {
                 Resolved at;
                 if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
@@ -237,10 +256,13 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                     if (!known) return error("the advert SDK has no ad unit " + in_quotes(a.unit));
                 }
                 return {};
-            } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory>) {
+            } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory> ||
+                                 std::is_same_v<A, DeviceOpen>) {
                 Device* device = engine_.service<Device>();
                 if (!device) return not_yet("device service");
-                if constexpr (std::is_same_v<A, DeviceMemory>) {
+                if constexpr (std::is_same_v<A, DeviceOpen>) {
+                    device->set_open_fails(!a.works);
+                } else if constexpr (std::is_same_v<A, DeviceMemory>) {
                     if (a.megabytes < 1 || a.megabytes > 1u << 24) return error("device memory must be 1 MB or more");
                     device->set_memory_mb(static_cast<int>(a.megabytes));
                 } else {
@@ -282,6 +304,17 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 bool now = source->is_playing();
                 return expect(now == a.playing, at.text + (a.playing ? " playing" : " silent"),
                               now ? "playing" : "silent");
+            } else if constexpr (std::is_same_v<A, ExpectSound>) {
+                auto* audio = engine_.service<AudioService>();
+                if (!audio || !audio->null_backend()) return not_yet("recording audio backend");
+                const auto& plays = audio->null_backend()->plays();
+                std::size_t n = 0;
+                for (std::size_t i = sounds_at_start_; i < plays.size(); ++i)
+                    if (plays[i].kind != AudioEvent::Kind::Stop && !plays[i].muted && plays[i].clip == a.clip) ++n;
+                if (a.count)
+                    return expect(n == *a.count, std::to_string(*a.count) + " starts of " + in_quotes(a.clip) + " heard",
+                                  std::to_string(n));
+                return expect(n > 0, in_quotes(a.clip) + " heard", "none");
             } else if constexpr (std::is_same_v<A, ExpectStore>) {
                 auto got = engine_.store().lookup(a.key);
                 bool ok = false;
@@ -325,8 +358,9 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 return expect(got == static_cast<long>(a.scene), "scene " + std::to_string(a.scene),
                               s ? "scene " + std::to_string(got) : "no scene");
             } else if constexpr (std::is_same_v<A, ExpectTimeScale>) {
+                // Compared as the float a `timescale` line would set, so a huge scale matches too.
                 double got = engine_.time().time_scale();
-                return expect(std::abs(got - a.scale) <= kTolerance, "time scale " + Value(a.scale).describe(),
+                return expect(std::abs(got - static_cast<float>(a.scale)) <= kTolerance, "time scale " + Value(a.scale).describe(),
                               Value(got).describe());
             } else if constexpr (std::is_same_v<A, ExpectLog>) {
                 std::size_t n = count_lines_holding(a.text);

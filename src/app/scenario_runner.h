@@ -23,8 +23,9 @@ class ScenarioRunner {
 public:
     ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out), resolver_(engine) {}
 
-    // Echo each command before it runs (the demo narrates itself this way).
-    void set_narrate(bool on) { narrate_ = on; }
+    // Echo each command before it runs, with the log lines it caused and "ok" for each
+    // expectation that held (the verbose demo's trace).
+    void set_trace(bool on) { trace_ = on; }
     RunResult run(const Script& script);
 
     static constexpr double kFrame = 1.0 / 60;
@@ -41,8 +42,9 @@ private:
     Engine& engine_;
     std::ostream& out_;
     TargetResolver resolver_;
-    bool narrate_ = false;
+    bool trace_ = false;
     std::size_t events_at_start_ = 0;  // analytics events before the script began
+    std::size_t sounds_at_start_ = 0;  // the recording audio backend's entries before it began
 };
 
 }  // namespace bt::scenario

@@ -1,5 +1,7 @@
 #include "app/scenario_target.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "app/scenario_lexer.h"
@@ -38,7 +40,8 @@ public:
         return std::nullopt;
     }
 
-    std::optional<std::size_t> read_index(std::string_view what) {
+    std::optional<std::size_t> read_index(std::string_view what,
+                                          std::uint64_t most = std::numeric_limits<std::size_t>::max()) {
         const std::size_t start = pos_;
         while (!at_end() && is_digit(peek())) ++pos_;
         if (start == pos_) {
@@ -46,7 +49,7 @@ public:
             return std::nullopt;
         }
         const auto value = to_unsigned(text_.substr(start, pos_ - start));
-        if (!value) {
+        if (!value || *value > most) {
             pos_ = start;
             fail(std::string(what) + " is out of range" + found());
             return std::nullopt;
@@ -90,7 +93,8 @@ std::optional<TargetRoot> read_root(TargetReader& in) {
         if (!name) return std::nullopt;
         root.class_name = std::move(*name);
         if (in.accept(':')) {
-            auto index = in.read_index("an index after ':'");
+            // The engine counts components with an int.
+            auto index = in.read_index("an index after ':'", std::numeric_limits<std::int32_t>::max());
             if (!index) return std::nullopt;
             root.index = *index;
         }

@@ -6,6 +6,9 @@
 #include "game/core/GameSounds.h"
 #include "game/core/optimization.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
+#include "game/destruction/TaskTargets.h"
+#include "game/effects/TargetPointer.h"
+#include "scenes/builder/target_hint.h"
 #include "scenes/destruction/destruction_parts.h"
 
 namespace bt {
@@ -27,6 +30,9 @@ void build_destruction(Scene& scene, const GameContent& content, const AudioClip
     build_panels(scene, gsh);
     build_skies(scene, gsh);
     build_player(scene, content, gsh, coins);
+    auto& targets = scene.create_object("Task_Targets").add_component<TaskTargets>();
+    targets.pointer = Ref<TargetPointer>(&build::build_target_pointer(canvas));
+    targets.player = gsh.TP_Dog_control;
     build_level_table(scene, content, gsh, kit, hit_clip);
     build_level_steps(scene, content, gsh);
     build_timed_effects(scene, gsh, kit);

@@ -14,18 +14,24 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "game/ads/ConsentScript.h"
 #include "game/core/optimization.h"
 #include "game/effects/TransitionTween.h"
 #include "game/effects/TweenManager.h"
 #include "game/menu/Dog_Selection.h"
+#include "game/menu/LevelDoneMarks.h"
+#include "game/menu/LockNotice.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/MyStoreHandler.h"
 #include "game/menu/NotEnough.h"
 #include "scenes/builder/dog_textures.h"
 #include "scenes/builder/loading_paw.h"
+#include "scenes/builder/page_notice.h"
 #include "scenes/builder/ui_builder.h"
 #include "scenes/menu/adverts.h"
+#include "scenes/menu/level_tiles.h"
 #include "scenes/menu/quest_levels.h"
 #include "scenes/menu/timed_effects.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
@@ -41,6 +47,14 @@ constexpr float kStandSpacing = 4.0f;  // metres between the dogs' stands
 Ui labelled_button(Ui parent, std::string name, std::string label, glm::vec2 anchor, glm::vec2 size,
                    bt::Component& target, std::string_view op, const bt::Value& arg = {}) {
     Ui b = parent.child(std::move(name)).at(anchor, {0, 0}, size).button(target, op, arg);
+    b.child("Label").fill().text(std::move(label), 26);
+    return b;
+}
+
+// The same, placed `position` away from the anchor.
+Ui labelled_button(Ui parent, std::string name, std::string label, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                   bt::Component& target, std::string_view op) {
+    Ui b = parent.child(std::move(name)).at(anchor, position, size).button(target, op);
     b.child("Label").fill().text(std::move(label), 26);
     return b;
 }
@@ -74,9 +88,14 @@ struct MenuBuilder {
         labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backbutton_Modeselection");
     }
 
-    void level_list(Ui canvas) {
+    void level_list(Ui canvas, LockNotice& notice) {
         Ui screen = canvas.child("Level Selection").fill().active(false);
         menu.level_selection = &screen.object();
+        // Added while the list is hidden: its marks are set each time the list opens.
+        auto& done = screen.add<LevelDoneMarks>();
+        done.progressKey = "unlockLevel_mode2";  // one past the levels finished
+        done.progressDefault = 1;
+        done.doneOffset = -1;
         screen.child("Title").at({0.5f, 0.88f}, {0, 0}, {800, 100}).text("Destruction levels", 48);
         Ui levels = screen.child("Levels").at({0.5f, 0.5f}, {0, -20}, {1000, 420});
         menu.levelParent_Mode1 = &levels.object();
@@ -87,8 +106,9 @@ struct MenuBuilder {
                             .button(menu, "PlayLevel", n)
                             .interactable(false);
             // The lock is the first child: while it shows, the level is locked.
-            button.child("Lock").at({0.5f, 0.5f}, {0, 0}, {80, 80}).image("lock");
+            bt::build::menu::tile_lock(button, {80, 80}, notice, "Finish level " + std::to_string(n - 1) + " to unlock");
             button.child("Number").at({0.5f, 0.15f}, {0, 0}, {150, 40}).text(std::to_string(n), 32);
+            done.marks.emplace_back(&bt::build::menu::done_mark(button, {0.84f, 0.84f}).object());
             auto& pulse = button.add<TweenManager>();
             pulse.isPosition = false;
             pulse.isScale = true;
@@ -113,16 +133,25 @@ struct MenuBuilder {
     // The panel's UI and the stands in the world; `dogs` is the panel's component.
     void dog_selection(Ui panel, Dog_Selection& dogs, bt::GameObject& camera) {
         dogs.cameraObject = &camera;
+        // The gold balance: a coin, then the amount, inside the pill.
         Ui gold = panel.child("Gold").at({0.88f, 0.92f}, {0, 0}, {240, 60}).image("gold");
-        gold.child("Amount").fill().text("0", 32, bt::TextAlignment::MiddleRight);
-        dogs.GoldCoinstext = gold.object().child(0)->get_component<bt::Text>();
+        Ui amount = gold.child("Amount").at({0.5f, 0.5f}, {14, 0}, {172, 60}).text("0", 32, bt::TextAlignment::MiddleRight);
+        dogs.GoldCoinstext = amount.label();
+        Ui coin = gold.child("Coin").at({0.0f, 0.5f}, {34, 0}, {44, 44}).image("coin", {1.0f, 0.84f, 0.0f, 1.0f});
+        coin.object().get_component<bt::Image>()->raycast_target = false;
 
         Ui cards = panel.child("Cards").at({0.18f, 0.5f}, {0, 0}, {320, 380});
-        Ui badges = panel.child("Badges").at({0.5f, 0.8f}, {0, 0}, {500, 60});
+        // What a locked dog costs: shown only while the dog on the stand is locked. Its
+        // requirement badge sits here, clear of the lock floating above the dog.
+        Ui price = panel.child("Price").at({0.5f, 0.14f}, {0, 0}, {340, 150}).image("panel");
+        Ui badges = price.child("Badges").at({0.5f, 0.78f}, {0, 0}, {320, 44});
         auto stands_root = &scene.create_object("Dog Stands");
         const auto coats = bt::build::make_dog_textures(content);
         const bt::MeshPtr stand_mesh = bt::Mesh::cylinder(1.2f, 0.3f);
-        const bt::MeshPtr lock_mesh = bt::Mesh::box({0.5f, 0.6f, 0.2f});
+        // A padlock over a locked dog: a body and a shackle of three bars.
+        const bt::MeshPtr lock_body_mesh = bt::Mesh::box({0.56f, 0.44f, 0.24f});
+        const bt::MeshPtr shackle_side = bt::Mesh::cylinder(0.055f, 0.28f, 12);
+        const bt::MeshPtr shackle_top = bt::Mesh::cylinder(0.055f, 0.4f, 12);
         auto stand_material = std::make_shared<bt::Material>("Stand");
         stand_material->color = {0.55f, 0.55f, 0.6f, 1.0f};
         auto lock_material = std::make_shared<bt::Material>("Lock");
@@ -140,7 +169,9 @@ struct MenuBuilder {
             };
             float y = 0.85f;
             for (const auto& [name, value] : lines) {
-                card.child(name).at({0.5f, y}, {0, 0}, {300, 50}).text(value, name == std::string("Name") ? 40 : 28);
+                Ui line = card.child(name).at({0.5f, y}, {0, 0}, {300, 50}).text(value, name == std::string("Name") ? 40 : 28);
+                if (name == std::string("Price") && dog.price > 0) dogs.price_lines.emplace_back(&line.object());
+                else if (name == std::string("Price")) dogs.price_lines.emplace_back();  // a free dog keeps "Free"
                 y -= 0.17f;
             }
             dogs.characters_stats.emplace_back(&card.object());
@@ -162,10 +193,20 @@ struct MenuBuilder {
             build_dog_model(model, coat);
             dogs.characters.emplace_back(&model);
             bt::GameObject& lock = stand.create_child("Lock");
-            lock.transform().set_local_position({0, 2.1f, 0});
-            auto& lock_body = lock.add_component<bt::MeshRenderer>();
-            lock_body.mesh = lock_mesh;
-            lock_body.material = lock_material;
+            lock.transform().set_local_position({0, 2.15f, 0});
+            lock.transform().set_local_euler_angles({0, 90, 0});  // its face to the camera point
+            const auto lock_part = [&](const char* name, const bt::MeshPtr& mesh, glm::vec3 at, float roll) {
+                bt::GameObject& part = lock.create_child(name);
+                part.transform().set_local_position(at);
+                part.transform().set_local_euler_angles({0, 0, roll});
+                auto& renderer = part.add_component<bt::MeshRenderer>();
+                renderer.mesh = mesh;
+                renderer.material = lock_material;
+            };
+            lock_part("Body", lock_body_mesh, {0, 0, 0}, 0);
+            lock_part("Shackle Left", shackle_side, {-0.17f, 0.34f, 0}, 0);
+            lock_part("Shackle Right", shackle_side, {0.17f, 0.34f, 0}, 0);
+            lock_part("Shackle Top", shackle_top, {0, 0.48f, 0}, 90);
             // A dog already owned (or free) shows no lock, even before the dog panel opens.
             const bool owned = dog.price <= 0 ||
                                bt::Engine::get().store().get_int(Dog_Selection::unlock_key(static_cast<int32_t>(i)), 0) == 1;
@@ -181,10 +222,11 @@ struct MenuBuilder {
             camera.transform().set_position_and_rotation(first.position(), first.rotation());
         }
 
-        Ui next = labelled_button(panel, "Next", ">", {0.93f, 0.5f}, {100, 100}, dogs, "next");
+        // The arrows flank the dog on its stand, clear of it.
+        Ui next = labelled_button(panel, "Next", ">", {0.66f, 0.5f}, {80, 100}, dogs, "next");
         next.button(dogs, "Next");
         dogs.next_btn = &next.object();
-        Ui previous = labelled_button(panel, "Previous", "<", {0.45f, 0.5f}, {100, 100}, dogs, "previous");
+        Ui previous = labelled_button(panel, "Previous", "<", {0.345f, 0.5f}, {80, 100}, dogs, "previous");
         previous.button(dogs, "Previous");
         dogs.previous_btn = &previous.object();
         // Stores the dog, then the menu loads the game scene.
@@ -193,9 +235,7 @@ struct MenuBuilder {
         dogs.select_btn = &select.object();
         Ui video = labelled_button(panel, "Video", "Watch to unlock", {0.88f, 0.12f}, kButton, dogs, "show_rewarded");
         dogs.video_btn = &video.object();
-        Ui price = panel.child("Price").at({0.55f, 0.12f}, {0, 0}, {300, 120});
-        price.child("Caption").at({0.5f, 0.85f}, {0, 0}, {300, 40}).text("Unlock with gold", 24);
-        labelled_button(price, "Buy", "Buy", {0.5f, 0.3f}, {200, 70}, dogs, "Buy");
+        labelled_button(price, "Buy", "Buy with gold", {0.5f, 0.3f}, {240, 64}, dogs, "Buy");
         dogs.Dog_Price = &price.object();
         labelled_button(panel, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_Dogselection");
 
@@ -206,12 +246,15 @@ struct MenuBuilder {
         dogs.NotEnoughCoins = &notice.object();
     }
 
+    // Over the whole screen, dimming it: while it shows, only its buttons take clicks.
     void exit_dialog(Ui canvas) {
-        Ui dialog = canvas.child("Exit Dialog").at({0.5f, 0.5f}, {0, 0}, {600, 320}).image("dialog").active(false);
+        Ui dialog = canvas.child("Exit Dialog").fill().image("dim", {0, 0, 0, 0.45f}).active(false);
+        dialog.add<bt::ModalPanel>();
         menu.Exit_screen = &dialog.object();
-        dialog.child("Question").at({0.5f, 0.7f}, {0, 0}, {560, 80}).text("Leave Barktown?", 40);
-        labelled_button(dialog, "Yes", "Yes", {0.3f, 0.25f}, {200, 80}, menu, "ExitYes");
-        labelled_button(dialog, "No", "No", {0.7f, 0.25f}, {200, 80}, menu, "ExitNo");
+        dialog.child("Box").at({0.5f, 0.5f}, {0, 0}, {600, 320}).image("dialog");
+        dialog.child("Question").at({0.5f, 0.5f}, {0, 60}, {560, 80}).text("Leave Barktown?", 40);
+        labelled_button(dialog, "Yes", "Yes", {0.5f, 0.5f}, {-120, -80}, {200, 80}, menu, "ExitYes");
+        labelled_button(dialog, "No", "No", {0.5f, 0.5f}, {120, -80}, {200, 80}, menu, "ExitNo");
     }
 
     void loading_overlay(Ui canvas) {
@@ -275,15 +318,19 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     b.world(camera);
 
     Ui canvas = Ui::canvas(scene, "Canvas");
+    // Its own canvas over the menu's, so the notice shows over whichever screen is up.
+    Ui notice_canvas = Ui::canvas(scene, "Notice Canvas", {1280.0f, 720.0f}, 1);
+    LockNotice& notice = bt::build::menu::build_lock_notice(notice_canvas);
     b.main_menu(canvas);
     b.mode_selection(canvas);
-    b.level_list(canvas);
-    bt::build::menu::build_quest_levels(canvas, menu);
+    b.level_list(canvas, notice);
+    bt::build::menu::build_quest_levels(canvas, menu, notice);
     Ui panel = b.dog_panel(canvas);
     b.dog_selection(panel, panel.add<Dog_Selection>(), camera);
     bt::build::menu::build_timed_effects(scene);
     b.exit_dialog(canvas);
     b.loading_overlay(canvas);
+    menu.pageNotice = bt::Ref<Notice>(&bt::build::build_page_notice(notice_canvas));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "game/core/GameSounds.h"
 #include "game/core/optimization.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/effects/TargetPointer.h"
 #include "game/quest/QuestManager.h"
+#include "game/quest/QuestTargets.h"
+#include "scenes/builder/target_hint.h"
 #include "scenes/quest/quest_parts.h"
 
 namespace bt {
@@ -27,12 +30,16 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
     Hud hud = build_hud(scene, gph);
     build_panels(scene, gph);
     GameObject& dog = build_quest_dog(scene, content, gph, kit, hud);
+    auto& targets = scene.create_object("Quest_Targets").add_component<QuestTargets>();
+    targets.pointer = Ref<TargetPointer>(&build::build_target_pointer(hud.canvas));
+    targets.player = Ref<GameObject>(&dog);
 
     GameObject& manager_object = scene.create_object("QuestManager");
     auto& manager = manager_object.add_component<QuestManager>();
     manager.player = Ref<GameObject>(&dog);
     for (GameObject* slot : hud.enemy_info) manager.Enemy_info.emplace_back(slot);
-    ActorKit actors{kit, gph, gun_sound, hud.wao};
+    TargetGlowFactory glows;
+    ActorKit actors{kit, gph, gun_sound, hud.wao, glows};
     build_quest_table(scene, content, manager, actors);
     build_timed_effects(scene, gph, hud, kit);
 }

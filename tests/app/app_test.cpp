@@ -72,7 +72,7 @@ TEST_F(AppTest, ExitCodesForCommandLineAndScripts) {
     }
 }
 
-TEST_F(AppTest, SecondRunWithTheSameDataFolderReadsWhatTheFirstStored) {
+TEST_F(AppTest, SecondRunReadsWhatTheFirstStored) {
     fs::path data = dir / "data";
     fs::path write = write_script("write.scn", "store \"GoldCollected\" 2500\nstore \"Coming_GP\" \"Yes\"\n");
     fs::path read = write_script("read.scn", "expect store \"GoldCollected\" 2500\nexpect store \"Coming_GP\" \"Yes\"\n");
@@ -137,10 +137,27 @@ TEST_F(AppTest, TheLogGoesToItsFileAndToTheTerminalOnlyWithVerbose) {
     }
 }
 
-TEST_F(AppTest, DemoPlaysWithoutAScriptAndNarrates) {
-    EXPECT_EQ(run({"--headless", "--data-dir", (dir / "data").string()}), 0) << out.str() << err.str();
-    EXPECT_NE(out.str().find("Barktown demo"), std::string::npos);
-    EXPECT_NE(out.str().find("> "), std::string::npos);
+// The demo tells what happens as a player would; the script's trace only with --verbose.
+TEST_F(AppTest, DemoNarratesInPlayersWordsAndTracesIfVerbose) {
+    ASSERT_EQ(run({"--headless", "--data-dir", (dir / "quiet").string()}), 0) << out.str() << err.str();
+    const std::string told = out.str();
+    for (const char* line : {"Barktown demo", "\nThe town: destruction level 1\n",
+                             "\nThe dog breaks a box: Break the boxes 2/3, +10 coins\n",
+                             "\nThe dog collects a coin: Collect Coins 3/3, +25 coins\n",
+                             "\nThe dog hits a pumpkin: +10 coins\n", "\nLevel 1 complete: 115 coins\n",
+                             "\nQuest 1: Two foxes are after the hens. Chase both of them away!\n",
+                             "\nQuest 1 complete\n", " passed, 0 failed\n"})
+        EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
+    EXPECT_LT(told.find("The dog breaks a box: Break the boxes 1/3"), told.find("Level 1 complete"));
+    for (const char* trace : {"> ", "\nload 0", "press ", "expect ", "    ok", "Kiv Plugin"})
+        EXPECT_EQ(told.find(trace), std::string::npos) << trace << "\n" << told;
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(run({"--headless", "--verbose", "--data-dir", (dir / "loud").string()}), 0) << out.str() << err.str();
+    ::testing::internal::GetCapturedStderr();
+    for (const char* line : {"> load 0\n", "> press \"/Canvas/Main Menu/Play\"\n", "    ok\n",
+                             "\nLevel 1 complete: 115 coins\n"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
 }
 
 }  // namespace

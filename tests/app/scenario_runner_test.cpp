@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/scenario_parser.h"
@@ -181,6 +182,8 @@ TEST_F(RunnerTest, ScriptErrorsNameTheLineAndStopTheRun) {
         {"expect field @Board.nothing 1", "has no field nothing"},
         {"set @Board.presses 3", "read-only"},
         {"set @Board.speed \"fast\"", "is not a number"},
+        {"set @Board.speed 1e39", "value 1e+39 is out of range"},
+        {"set @Board.scores[0] 2147483648", "value 2147483648 is out of range"},
         {"call @Board score", "score needs an argument"},
         {"call @Board fly", "Board has no operation fly"},
         {"expect field /Root/Nowhere.name \"x\"", "no object at /Root/Nowhere"},
@@ -292,6 +295,31 @@ TEST_F(RunnerTest, WaitRunsFramesOfRealTime) {
     EXPECT_EQ(r.exit_code(), 0);
     EXPECT_EQ(engine.time().frame_count(), 33u);
     EXPECT_NEAR(engine.time().real_time(), 33.0 / 60, 1e-9);
+}
+
+// What reaches the stream, block by block as the runner flushes it.
+struct FlushedBlocks : std::stringbuf {
+    std::vector<std::string> blocks;
+    int sync() override {
+        if (!str().empty()) blocks.push_back(str());
+        str("");
+        return 0;
+    }
+};
+
+// A pipe gets each line of the report as the runner writes it, not in blocks at the end.
+TEST_F(RunnerTest, EachLineOfTheReportIsFlushedAsItIsWritten) {
+    auto parsed = parse_script("load 0\nexpect scene 3\nframes 2\nexpect field @Board.speed 2\nexpect scene 0\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    FlushedBlocks buffer;
+    std::ostream piped(&buffer);
+    ScenarioRunner runner(engine, piped);
+    runner.run(std::get<Script>(parsed));
+    ASSERT_EQ(buffer.blocks.size(), 3u) << buffer.str();
+    EXPECT_TRUE(buffer.blocks[0].starts_with("FAIL line 2: ")) << buffer.blocks[0];
+    EXPECT_TRUE(buffer.blocks[1].starts_with("FAIL line 4: ")) << buffer.blocks[1];
+    EXPECT_EQ(buffer.blocks[2], "1 passed, 2 failed\n");
+    for (const std::string& block : buffer.blocks) EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 1) << block;
 }
 
 // The ads commands drive the SDK stand-in, on the engine's clock: an answer after `ads latency`

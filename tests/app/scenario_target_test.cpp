@@ -86,6 +86,8 @@ TEST(ScenarioTarget, MalformedTargetsSayWhatIsWrong) {
         {"@Class:x", "expected an index after ':' (a whole number from 0) at column 8, found 'x'"},
         {"@Class:-1", "expected an index after ':'"},
         {"@Class:99999999999999999999999", "an index after ':' is out of range"},
+        {"@Class:4294967296", "an index after ':' is out of range at column 8"},
+        {"@Class:2147483648", "an index after ':' is out of range"},
         {"@Class:1:2", "expected .name, [index] or #child at column 9, found ':'"},
         {"$Class", "a static needs $Class.field"},
         {"$Class.", "expected a static field name"},

@@ -212,7 +212,7 @@ TEST_F(InputTest, PadStickAndButtonsDriveTheDog) {
     EXPECT_TRUE(engine->service<Device>()->back_pressed_this_frame());
 }
 
-TEST_F(InputTest, ADragOnTheFreeScreenTurnsTheCameraAndNothingElseDoes) {
+TEST_F(InputTest, DragOnFreeScreenTurnsOnlyTheCamera) {
     ASSERT_TRUE(CameraManager::singelton);
     const glm::vec2 screen = UiService::current_screen_size();
     const glm::vec2 free_spot = screen * 0.5f;
@@ -246,7 +246,7 @@ TEST_F(InputTest, ADragOnTheFreeScreenTurnsTheCameraAndNothingElseDoes) {
     EXPECT_EQ(rig().target->name(), "TP_Dog_control") << "the drag from the button clicked nothing";
 }
 
-TEST_F(InputTest, AClickOnTheFreeScreenTapsTheObjectUnderItAndADragDoesNot) {
+TEST_F(InputTest, ClickOnFreeScreenTapsTheObjectADragDoesNot) {
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     // A crate between the camera and the dog, a little to the left.
@@ -285,7 +285,7 @@ TEST_F(InputTest, AClickOnTheFreeScreenTapsTheObjectUnderItAndADragDoesNot) {
     }
 }
 
-TEST_F(InputTest, ADragAcrossTheScreenTurnsTheFreeFollowCameraHalfAround) {
+TEST_F(InputTest, DragAcrossTheScreenTurnsFreeFollowHalfAround) {
     rig().isSmoothFollow = false;
     const float yaw = rig().lookAngle;
     const glm::vec2 screen = UiService::current_screen_size();

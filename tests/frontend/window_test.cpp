@@ -83,7 +83,7 @@ TEST_F(MenuWindowTest, TheUiFollowsAResizeAndClicksStillLand) {
     EXPECT_TRUE(active(kModes));
 }
 
-TEST_F(MenuWindowTest, AMinimisedWindowKeepsTheGameGoingAndDrawsAgainWhenRestored) {
+TEST_F(MenuWindowTest, MinimisedWindowPlaysOnAndDrawsWhenRestored) {
     double t = engine->time().time();
     SDL_MinimizeWindow(game->window().sdl_window());
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(frame());

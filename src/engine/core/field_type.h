@@ -85,6 +85,10 @@ FieldType make_field_type() {
         t.set = [](void* s, const Value& v, std::string& err) {
             double d;
             if (!number_of(v, d) || !std::isfinite(d)) { err = "expected a number, got " + v.describe(); return false; }
+            if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+                err = "value " + v.describe() + " is out of range";
+                return false;
+            }
             *static_cast<T*>(s) = static_cast<T>(d);
             return true;
         };

@@ -20,7 +20,8 @@ void Time::begin_frame(double real_delta) {
     ++frame_count_;
     unscaled_delta_ = real_delta;
     real_time_ += real_delta;
-    delta_ = std::min(real_delta, kMaxDelta) * time_scale_;
+    // The scaled time is capped too, so a huge time scale cannot ask one frame for endless fixed steps.
+    delta_ = std::min(std::min(real_delta, kMaxDelta) * time_scale_, kMaxDelta);
     time_ += delta_;
     accumulator_ += delta_;
 }

@@ -8,7 +8,7 @@ namespace bt {
 class Time {
 public:
     static constexpr double kFixedDelta = 0.02;   // seconds of scaled time per physics step
-    static constexpr double kMaxDelta = 1.0 / 3;  // a long hitch counts as at most this much
+    static constexpr double kMaxDelta = 1.0 / 3;  // a frame counts at most this much, real and scaled
 
     double time() const { return time_; }                      // scaled seconds since start
     double real_time() const { return real_time_; }            // real seconds since start
@@ -18,7 +18,7 @@ public:
     double fixed_time() const { return fixed_time_; }
     uint64_t frame_count() const { return frame_count_; }
     float time_scale() const { return time_scale_; }
-    void set_time_scale(float scale);                          // negative or NaN: refused, logged
+    void set_time_scale(float scale);                          // not finite or negative: refused, logged
 
     // Engine loop.
     void begin_frame(double real_delta);

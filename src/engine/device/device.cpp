@@ -137,6 +137,10 @@ bool Device::open_url(std::string_view address) {
         log("Device: refused to open '", address, "': ", why);
         return false;
     }
+    if (open_fails_) {
+        log("Device: could not open ", address, ": opening pages is switched off");
+        return false;
+    }
     log("Device: open ", address);
     if (headless_) return true;
 

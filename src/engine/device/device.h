@@ -9,7 +9,8 @@
 // Outside pages: only http(s) addresses and the store's "market://" addresses are opened;
 // anything else (and any address holding spaces or control characters) is refused with a log
 // line. Headless (the default) an accepted address is only logged; otherwise it is handed as
-// one argument to the desktop opener (xdg-open), started directly without a shell.
+// one argument to the desktop opener (xdg-open), started directly without a shell. Tests can
+// make every opening fail, as on a phone with no browser (set_open_fails).
 #pragma once
 
 #include <sys/types.h>
@@ -62,6 +63,9 @@ public:
     bool headless() const { return headless_; }
     void set_headless(bool on) { headless_ = on; }
     void set_opener(std::string program) { opener_ = std::move(program); }  // default "xdg-open"
+    // From now on every accepted address fails to open (logged), or opens again.
+    void set_open_fails(bool fails) { open_fails_ = fails; }
+    bool open_fails() const { return open_fails_; }
     // True when the address was accepted (and, not headless, the opener started).
     bool open_url(std::string_view address);
     static bool openable(std::string_view address, std::string& why);
@@ -112,6 +116,7 @@ private:
     bool back_pending_ = false;
     bool back_this_frame_ = false;
     std::string opener_ = "xdg-open";
+    bool open_fails_ = false;
     std::vector<pid_t> openers_;
     bool quit_requested_ = false;
     std::vector<Handler> handlers_;

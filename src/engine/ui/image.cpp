@@ -23,6 +23,7 @@ BT_REFLECT(Image) {
         .field("fill_origin", &Image::fill_origin)
         .field("fill_clockwise", &Image::fill_clockwise)
         .field("raycast_target", &Image::raycast_target)
+        .field("rotation", &Image::rotation)
         .property("fill_amount", &Image::fill_amount, &Image::set_fill_amount)
         .op("set_native_size", &Image::set_native_size);
 }

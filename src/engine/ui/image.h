@@ -34,6 +34,7 @@ public:
     int fill_origin = 0;
     bool fill_clockwise = true;
     bool raycast_target = true;
+    float rotation = 0.0f;        // degrees the icon turns clockwise about the rect's centre; the box stays upright
 
     float fill_amount() const { return fill_amount_; }
     void set_fill_amount(float amount);  // clamped to 0..1; NaN is logged and ignored

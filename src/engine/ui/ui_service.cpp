@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/rect_transform.h"
 
 namespace bt {
@@ -115,17 +116,25 @@ std::vector<GameObject*> UiService::objects_in_draw_order() const {
 
 Button* UiService::hit_test(glm::vec2 screen_point) const {
     const std::vector<GameObject*> order = objects_in_draw_order();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        const GameObject& o = **it;
+    // Whether the object takes the click at the point, and which button that reaches (if any).
+    const auto takes = [&](const GameObject& o, Button*& hit) {
         const RectTransform* rt = o.get_component<RectTransform>();
-        if (!rt) continue;
-        if (!CanvasGroup::effective_blocks_raycasts(o)) continue;
-        if (!rt->screen_rect().contains(screen_point)) continue;
+        if (!rt || !CanvasGroup::effective_blocks_raycasts(o) || !rt->screen_rect().contains(screen_point)) return false;
         Button* own = live_button(o);
-        if (own && own->clickable()) return own;
-        if (!has_raycast_image(o)) continue;  // nothing here takes the click
+        if (own && own->clickable()) {
+            hit = own;
+            return true;
+        }
+        if (!has_raycast_image(o)) return false;  // nothing here takes the click
         Button* owner = own ? own : owning_button(o);
-        return owner && owner->clickable() ? owner : nullptr;
+        hit = owner && owner->clickable() ? owner : nullptr;
+        return true;
+    };
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Button* hit = nullptr;
+        if (takes(**it, hit)) return hit;
+        // A modal panel comes after its own subtree in this walk: nothing drawn under it is reached.
+        if (ModalPanel::is_modal(**it)) return nullptr;
     }
     return nullptr;
 }

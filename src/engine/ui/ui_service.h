@@ -15,7 +15,8 @@
 //     button's object or below it) goes to that button if it is clickable; any other image,
 //     or the graphic of a button that is not clickable, takes the click and nothing is hit.
 // Opacity plays no part: a fully transparent canvas group still takes clicks unless it stops
-// blocking raycasts.
+// blocking raycasts. A ModalPanel that is shown ends the walk: nothing drawn under it is hit,
+// wherever the point is.
 #pragma once
 
 #include <map>

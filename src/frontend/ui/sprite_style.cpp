@@ -112,6 +112,8 @@ constexpr std::array kTable = {
     Entry{"slogan_ouch", rounded(-1, 4, 0.8f, 0.08f)},
     Entry{"slogan_woof", rounded(-1, 4, 0.8f, 0.08f)},
     Entry{"star", icon_only(SpriteIcon::Star)},
+    Entry{"target_arrow", icon_only(SpriteIcon::ArrowUp)},
+    Entry{"target_pointer", ring(4, 0.55f, 3.6f)},  // as the stick: a dark disc in a light ring
     Entry{"task_row", rounded(14, 2, 0.8f)},
     Entry{"tick", icon_only(SpriteIcon::Tick)},
     Entry{"wao_popup", rounded(-1, 6, 0.68f, 0.18f)},

@@ -141,7 +141,7 @@ void UiBatcher::add_image(const Image& image, const UiRect& rect, float units, g
     }
     if (tris->empty()) return;
     if (style.box) add_box(*tris, rect, style, units, color, out);
-    if (style.icon != SpriteIcon::None) add_icon(*tris, rect, style, color, out);
+    if (style.icon != SpriteIcon::None) add_icon(*tris, rect, style, color, image.rotation, out);
 }
 
 void UiBatcher::add_box(const std::vector<glm::vec2>& tris, const UiRect& rect, const SpriteStyle& style, float units,
@@ -167,7 +167,7 @@ void UiBatcher::add_box(const std::vector<glm::vec2>& tris, const UiRect& rect, 
 }
 
 void UiBatcher::add_icon(const std::vector<glm::vec2>& tris, const UiRect& rect, const SpriteStyle& style,
-                         glm::vec4 color, QuadBatch& out) {
+                         glm::vec4 color, float rotation, QuadBatch& out) {
     const AtlasRegion& region = icons_[static_cast<std::size_t>(style.icon)];
     if (region.page < 0) return;
     // The icon's square, centred, in the rect's unit space.
@@ -176,11 +176,16 @@ void UiBatcher::add_icon(const std::vector<glm::vec2>& tris, const UiRect& rect,
     const glm::vec2 lo = glm::vec2(0.5f) - extent * 0.5f, hi = glm::vec2(0.5f) + extent * 0.5f;
     const std::vector<glm::vec2> clipped = clip_triangles(tris, lo, hi);
     const glm::vec4 tinted(glm::vec3(color) * style.icon_lum, color.a);
+    // A turned icon samples its square turned back; the icons keep clear of their corners, so
+    // what turns in from outside is held to the square's transparent edge.
+    const float turn = std::isfinite(rotation) ? glm::radians(rotation) : 0.0f;
+    const float cs = std::cos(turn), sn = std::sin(turn);
     UiVertex v[3];
     for (std::size_t i = 0; i + 2 < clipped.size(); i += 3) {
         for (int c = 0; c < 3; ++c) {
             const glm::vec2 u = clipped[i + static_cast<std::size_t>(c)];
-            const glm::vec2 t = (u - lo) / extent;  // 0..1 over the icon, y up
+            glm::vec2 t = (u - lo) / extent - glm::vec2(0.5f);  // about the icon's centre, y up
+            t = glm::clamp(glm::vec2(t.x * cs - t.y * sn, t.x * sn + t.y * cs) + glm::vec2(0.5f), 0.0f, 1.0f);
             UiVertex& x = v[c];
             x.pos = unit_to_screen(rect, u);
             x.uv = {region.uv0.x + t.x * (region.uv1.x - region.uv0.x), region.uv0.y + (1.0f - t.y) * (region.uv1.y - region.uv0.y)};

@@ -58,8 +58,9 @@ private:
     void add_object(GameObject& object, glm::vec2 pixels_per_screen, QuadBatch& out);
     void add_box(const std::vector<glm::vec2>& tris, const UiRect& rect, const SpriteStyle& style, float units,
                  glm::vec4 color, QuadBatch& out);
+    // `rotation`: degrees clockwise on screen (Image::rotation).
     void add_icon(const std::vector<glm::vec2>& tris, const UiRect& rect, const SpriteStyle& style, glm::vec4 color,
-                  QuadBatch& out);
+                  float rotation, QuadBatch& out);
     const FontFace* face_for(const Text& text, int& face_id);
 
     FontFace regular_, bold_;

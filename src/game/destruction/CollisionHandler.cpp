@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_manager.h"
+#include "game/core/GameEvents.h"
+#include "game/core/clamped_sum.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/ObjectType.h"
@@ -63,11 +65,29 @@ void CollisionHandler::on_trigger_enter(bt::Collider& other) {
         Gameplay_Script_Handler::gsh->Show_Slogn();
 
     if (hit->Reward >= 1) pay(*hit, other);
+    report(*hit);
+}
+
+void CollisionHandler::report(const ObjectType& hit) const {
+    GameEvents::PropHit news;
+    news.type = hit.task_Type;
+    news.reward = hit.Reward;
+    if (Level_Model_Destruction* level = Level_Model_Destruction::instance.get()) {
+        for (const Task_Model& task : level->Tasks) {
+            if (task.taskType != hit.task_Type) continue;
+            news.counted = true;
+            news.task = task.objectiveText;
+            news.done = task.currentTask;
+            news.target = task.Target;
+            break;
+        }
+    }
+    GameEvents::tell(news);
 }
 
 void CollisionHandler::pay(ObjectType& hit, bt::Collider& collider) {
-    levelCoins += hit.Reward;
-    totalCoins += hit.Reward;
+    levelCoins = clamped_sum(int64_t{levelCoins} + hit.Reward);
+    totalCoins = clamped_sum(int64_t{totalCoins} + hit.Reward);
     bt::Engine& engine = bt::Engine::get();
     if (Coin_Anim) engine.instantiate(*Coin_Anim, Coin_Panel.get()).set_active(true);
     if (Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get()) {

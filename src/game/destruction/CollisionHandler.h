@@ -29,6 +29,7 @@ protected:
 
 private:
     void pay(ObjectType& hit, bt::Collider& collider);
+    void report(const ObjectType& hit) const;  // to GameEvents
     // The dog's bite counts a prop it closes on as the dog's body does.
     void hook_bite();
     void bitten(bt::Transform& hit);

@@ -9,6 +9,7 @@
 #include "engine/store/settings_store.h"
 #include "game/ads/CustomAnalytics.h"
 #include "game/core/GameConstants.h"
+#include "game/core/clamped_sum.h"
 #include "game/core/SoundManager_Script.h"
 #include "game/destruction/Level_Model_Destruction.h"
 
@@ -78,6 +79,7 @@ BT_REFLECT(Gameplay_Script_Handler) {
         .readonly("coinstemp", &G::coinstemp)
         .readonly("coinstemp1", &G::coinstemp1)
         .field("rate_page", &G::rate_page)
+        .field("pageNotice", &G::pageNotice)
         // operations (Show_Total_collisions takes three arguments, which buttons cannot pass)
         .op("Ok_dailoug_pressed", &G::Ok_dailoug_pressed)
         .op("Skip_button", &G::Skip_button)
@@ -180,7 +182,7 @@ bt::Routine Gameplay_Script_Handler::loadScreenDisplay() {
 }
 
 void Gameplay_Script_Handler::initializeObjective_Text() {
-    const int32_t index = selectedLevel_Prefs_mode2 - 1;
+    const int32_t index = clamped_sum(int64_t{selectedLevel_Prefs_mode2} - 1);
     if (index < 0 || static_cast<std::size_t>(index) >= objectiveText_mode2.size()) {
         bt::log("Gameplay_Script_Handler: no objective text for level ", selectedLevel_Prefs_mode2, " (",
                 objectiveText_mode2.size(), " texts); the objective is left empty");

@@ -16,6 +16,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
+#include "game/effects/Notice.h"
 #include "engine/render/material.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -78,6 +79,7 @@ public:
     int32_t coinstemp = 0;       // wallet total after the last +500 (read-only to scripts)
     int32_t coinstemp1 = 0;      // wallet total last shown on pause or failure (read-only)
     std::string rate_page;       // the game's rating page on the store
+    bt::Ref<Notice> pageNotice;  // tells the player when the page could not be opened
 
     // --- level start
     void Ok_dailoug_pressed();

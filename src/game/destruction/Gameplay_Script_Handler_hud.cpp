@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/core/SoundManager_Script.h"
+#include "game/core/clamped_sum.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 
 // --------------------------------------------------------------- slogans
@@ -19,7 +20,7 @@ void Gameplay_Script_Handler::Show_Slogn() { flash(Slogan_panel, Slogans); }
 void Gameplay_Script_Handler::Show_Hurt_Slogan() { flash(Hurt_panel, Hurt_Slogan); }
 
 void Gameplay_Script_Handler::Show_Total_collisions(int32_t count, int32_t Total_points, const std::string& Name) {
-    Total_point_dummy += Total_points;
+    Total_point_dummy = clamped_sum(int64_t{Total_point_dummy} + Total_points);
     if (Total_count_collisons) Total_count_collisons->text = Name + " " + std::to_string(count) + " X ";
     if (Main_Total_count_collisons) Main_Total_count_collisons->text = std::to_string(Total_point_dummy);
     if (Hit_count_Object) Hit_count_Object->set_active(true);

@@ -11,7 +11,9 @@
 #include "game/ads/CustomAnalytics.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/GameConstants.h"
+#include "game/core/GameEvents.h"
 #include "game/core/SoundManager_Script.h"
+#include "game/core/clamped_sum.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/menu/MyStoreHandler.h"
 
@@ -32,10 +34,6 @@ void listener(bool on) {
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->set_listener(on);
 }
 
-int32_t clamped_sum(int64_t sum) {
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 }  // namespace
 
 // --------------------------------------------------------------- adverts
@@ -201,6 +199,7 @@ bt::Routine Gameplay_Script_Handler::CompleteLevel_mode2(float delay) {
     if (!level_complete_or_fail_event) {
         level_complete_or_fail_event = true;
         CustomAnalytics::logDesignEvent("Destruction_Level_Completed_" + std::to_string(selectedLevel_Prefs_mode2));
+        GameEvents::tell(GameEvents::LevelEnded{selectedLevel_Prefs_mode2, true, level_coins_shown()});
         unlock_next_level();
         vibrate();
         stop_music_for_jingle(true);
@@ -220,6 +219,7 @@ void Gameplay_Script_Handler::level_fail_dailoug(float /*time_delay*/) {
     if (level_complete_or_fail_event) return;
     if (GameConstants::Mode2) {
         CustomAnalytics::logDesignEvent("Destruction_Level_Failed_" + std::to_string(selectedLevel_Prefs_mode2));
+        GameEvents::tell(GameEvents::LevelEnded{selectedLevel_Prefs_mode2, false, level_coins_shown()});
         level_complete_or_fail_event = true;
         stop_music_for_jingle(false);
         vibrate();
@@ -255,7 +255,8 @@ void Gameplay_Script_Handler::rateUSButton() {
         bt::log("Gameplay_Script_Handler: no rating page address is set");
         return;
     }
-    if (auto* device = bt::Engine::get().service<bt::Device>()) device->open_url(rate_page);
+    if (auto* device = bt::Engine::get().service<bt::Device>(); device && !device->open_url(rate_page) && pageNotice)
+        pageNotice->show(Notice::kPageNotOpened);
 }
 
 void Gameplay_Script_Handler::not_now_rate() {

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/ObjectType.h"
+#include "game/destruction/TaskTargets.h"
 #include "sdk/animal/animal_autopilot.h"
 
 BT_REFLECT(TaskAutopilot) {
@@ -14,23 +15,16 @@ BT_REFLECT(TaskAutopilot) {
 }
 
 namespace {
-// The props still wanted: as many fresh ones of each open task's type as it lacks.
-std::vector<bt::GameObject*> wanted_props(Level_Model_Destruction& level) {
+// The props still wanted: as many fresh ones of each open task's kind as it lacks.
+std::vector<bt::GameObject*> wanted_props(const Level_Model_Destruction& level) {
     std::map<Task_Type, int32_t> missing;
-    std::map<Task_Type, bool> first_seen;
-    for (const Task_Model& task : level.Tasks) {
-        if (first_seen[task.taskType]) continue;  // only the first task of a type counts
-        first_seen[task.taskType] = true;
-        if (!task.isCompleted) missing[task.taskType] = task.Target - task.currentTask;
-    }
+    for (const Task_Model& task : level.Tasks) missing.try_emplace(task.taskType, task.Target - task.currentTask);
     std::vector<bt::GameObject*> out;
-    for (ObjectType* prop : level.game_object().get_components_in_children<ObjectType>()) {
-        auto it = missing.find(prop->task_Type);
-        if (prop->isTriggered || it == missing.end() || it->second <= 0) continue;
-        if (!prop->game_object().active_in_hierarchy()) continue;
-        --it->second;
-        out.push_back(&prop->game_object());
-    }
+    for (ObjectType* prop : TaskTargets::open_props(level))
+        if (int32_t& left = missing[prop->task_Type]; left > 0) {
+            --left;
+            out.push_back(&prop->game_object());
+        }
     return out;
 }
 }  // namespace

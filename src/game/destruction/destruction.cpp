@@ -57,6 +57,10 @@ void destruction::start() {
 void destruction::on_collision_enter(const bt::Collision& collision) {
     if (broken_) return;  // several contacts may report in the step that broke it
     if (CollisionHandler* dog = hit_handler(collision)) {
+        // The dog's body is more than one collider; a bump is one bump however many touch.
+        const double now = bt::Engine::get().time().fixed_time();
+        if (now == last_bump_at_) return;
+        last_bump_at_ = now;
         Health -= dog->Damage;
         if (Health <= 0) Crushing();
     } else if (glm::length(collision.relative_velocity) > strength) {

@@ -50,4 +50,5 @@ protected:
 private:
     void throw_fragments();
     bool broken_ = false;
+    double last_bump_at_ = -1;  // fixed time of the dog's last damaging bump
 };

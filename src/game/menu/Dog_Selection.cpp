@@ -6,6 +6,7 @@
 #include "engine/tween/tween_manager.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/SoundManager_Script.h"
+#include "game/core/clamped_sum.h"
 
 BT_REFLECT(Dog_Selection) {
     t.field("locks", &Dog_Selection::locks)
@@ -20,6 +21,7 @@ BT_REFLECT(Dog_Selection) {
         .field("Coins_Required", &Dog_Selection::Coins_Required)
         .field("NotEnoughCoins", &Dog_Selection::NotEnoughCoins)
         .field("Dog_Price", &Dog_Selection::Dog_Price)
+        .field("price_lines", &Dog_Selection::price_lines)
         .field("Gold_Coins", &Dog_Selection::Gold_Coins)
         .field("GoldCoinstext", &Dog_Selection::GoldCoinstext)
         .field("CameraTransform", &Dog_Selection::CameraTransform)
@@ -173,6 +175,9 @@ void Dog_Selection::check_locks_selection() {
     show(select_btn, unlocked);
     show(video_btn, !unlocked);
     show(Dog_Price, !unlocked);
+    // An owned dog's card no longer shows what it cost.
+    if (count >= 0 && static_cast<std::size_t>(count) < price_lines.size())
+        show(price_lines[static_cast<std::size_t>(count)], !unlocked);
     show_entry(characters_stats, count, "stats card", true);
 }
 
@@ -191,7 +196,7 @@ void Dog_Selection::Buy() {
         return;
     }
     bt::log(Gold_Coins, "  before  ");
-    Gold_Coins -= price;
+    Gold_Coins = clamped_sum(int64_t{Gold_Coins} - price);
     bt::log(Gold_Coins, "  after  ");
     store().set_int("GoldCollected", Gold_Coins);
     Update_coins();

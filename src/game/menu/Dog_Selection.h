@@ -32,6 +32,7 @@ public:
     std::vector<int32_t> Coins_Required;                    // price per dog
     bt::Ref<bt::GameObject> NotEnoughCoins;
     bt::Ref<bt::GameObject> Dog_Price;                      // shown for a locked dog
+    std::vector<bt::Ref<bt::GameObject>> price_lines;       // per dog, on its card; shown while it is locked
     int32_t Gold_Coins = 0;                                 // "GoldCollected" as last read
     bt::Ref<bt::Text> GoldCoinstext;
     std::vector<TransitionTween> CameraTransform;           // camera stand per carousel position

@@ -34,6 +34,7 @@ BT_REFLECT(Menus_Script_Handler) {
         .field("privacy_url", &Menus_Script_Handler::privacy_url)
         .field("facebook_url", &Menus_Script_Handler::facebook_url)
         .field("crossPromo_url", &Menus_Script_Handler::crossPromo_url)
+        .field("pageNotice", &Menus_Script_Handler::pageNotice)
         .static_field("ismode3", &Menus_Script_Handler::ismode3)
         .op("playButton", &Menus_Script_Handler::playButton)
         .op("Select_Mode1", &Menus_Script_Handler::Select_Mode1)
@@ -236,7 +237,7 @@ void Menus_Script_Handler::open_page(const std::string& address, const char* whi
         bt::log("Menus_Script_Handler: no address set for the ", which, "; nothing opened");
         return;
     }
-    device->open_url(address);
+    if (!device->open_url(address) && pageNotice) pageNotice->show(Notice::kPageNotOpened);
 }
 
 void Menus_Script_Handler::rateUSButton() {

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/render/camera.h"
+#include "game/effects/Notice.h"
 
 // The pending reward of the level list's video button.
 enum class Rewarded_VideoAd : int32_t { Rewarded_mode1 = 0 };
@@ -46,6 +47,7 @@ public:
     std::string privacy_url;      // the privacy policy
     std::string facebook_url;     // the maker's social-media page
     std::string crossPromo_url;   // another game's store page
+    bt::Ref<Notice> pageNotice;   // tells the player when a page could not be opened
 
     void playButton();
     void Select_Mode1();

@@ -5,6 +5,7 @@
 #include "engine/core/singleton.h"
 #include "engine/store/settings_store.h"
 #include "game/ads/KivAdsManager.h"
+#include "game/core/clamped_sum.h"
 
 BT_REFLECT(MyStoreHandler) {
     t.field("totalCoins", &MyStoreHandler::totalCoins)
@@ -58,5 +59,5 @@ void MyStoreHandler::showRewardedAd() {
 
 void MyStoreHandler::RewardedVideoComplete() {
     if (!inMyStoreRewardedAds || !myStoreInstance) return;
-    myStoreInstance->setTotalCoins(getTotalCoins() + videoReward);
+    myStoreInstance->setTotalCoins(clamped_sum(int64_t{getTotalCoins()} + videoReward));
 }

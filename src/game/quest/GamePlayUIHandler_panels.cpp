@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "game/core/clamped_sum.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/MyStoreHandler.h"
@@ -28,7 +29,7 @@ bt::SettingsStore& store() { return bt::Engine::get().store(); }
 // The wallet's balance plus one reward, stored and returned; held inside 32 bits.
 int32_t add_coins(int32_t reward) {
     const int64_t sum = int64_t{store().get_int("totalCoins_Earned", 0)} + reward;
-    const auto held = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    const int32_t held = clamped_sum(sum);
     if (held != sum) bt::log("GamePlayUIHandler: \"totalCoins_Earned\" is full; kept at ", held);
     store().set_int("totalCoins_Earned", held);
     return held;

@@ -5,15 +5,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
-#include "game/actors/DisplayEnemyHealth.h"
 #include "game/actors/FootBallTriger.h"
-#include "game/actors/Patrol.h"
 #include "game/core/AnimalType.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/QuestManager.h"
+#include "game/quest/QuestTargets.h"
 #include "sdk/animal/animal_autopilot.h"
 #include "sdk/animal/animal_controller.h"
-#include "sdk/animal/animal_stats.h"
 
 BT_REFLECT(QuestAutopilot) {
     t.field("run", &QuestAutopilot::run)
@@ -29,24 +27,6 @@ float ground_distance(const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 d = a - b;
     d.y = 0;
     return glm::length(d);
-}
-
-// Still there to be counted: a living enemy, or a collectable not yet taken or counting.
-bool available(const AnimalType& actor) {
-    const bt::GameObject& object = actor.game_object();
-    if (!object.active_in_hierarchy()) return false;
-    if (object.get_component<FootBallTriger>()) {
-        const auto* box = object.get_component<bt::BoxCollider>();
-        return box && box->enabled();
-    }
-    // Armed people fall through their patrol, animals through their stats.
-    if (const auto* patrol = object.get_component<Patrol>(); patrol && patrol->isDead) return false;
-    // An animal whose health is gone still needs the dog beside it until its kill is counted.
-    if (const auto* stats = object.get_component<bt::AnimalStats>(); stats && stats->health() <= 0) {
-        const auto* bar = object.get_component_in_children<DisplayEnemyHealth>();
-        return bar && !bar->reported;
-    }
-    return true;
 }
 }  // namespace
 
@@ -78,7 +58,7 @@ bool QuestAutopilot::wanted(const AnimalType& actor) const {
     Quest* quest = QuestManager::instance ? QuestManager::instance->currentQuest.get() : nullptr;
     if (!quest) return false;
     auto it = quest->targets.find(actor.Animtype);
-    return it != quest->targets.end() && it->second > 0 && !done_.count(&actor.game_object()) && available(actor);
+    return it != quest->targets.end() && it->second > 0 && !done_.count(&actor.game_object()) && QuestTargets::available(actor);
 }
 
 AnimalType* QuestAutopilot::pick_target() {

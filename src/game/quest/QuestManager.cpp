@@ -12,6 +12,8 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/ads/CustomAnalytics.h"
+#include "game/core/GameEvents.h"
+#include "game/core/clamped_sum.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/quest/GamePlayUIHandler.h"
 
@@ -42,9 +44,9 @@ void show_number(const bt::Ref<bt::Text>& text, int32_t value) {
 // A stored value plus `add`, held inside 32 bits (a value the player edited may sit at the edge).
 int32_t stored_plus(const char* key, int32_t value, int64_t add) {
     const int64_t sum = int64_t{value} + add;
-    const int64_t held = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    const int32_t held = clamped_sum(sum);
     if (held != sum) bt::log("QuestManager: \"", key, "\" ", value, " + ", add, " does not fit; kept at ", held);
-    return static_cast<int32_t>(held);
+    return held;
 }
 
 // The gold display: the text on child 0 of the HUD's Gold_stars_UI.
@@ -147,6 +149,7 @@ bool QuestManager::create_quest() {
     if (GamePlayUIHandler* hud = GamePlayUIHandler::GPH.get(); hud && hud->ObjectiveText && currentQuest)
         hud->ObjectiveText->text = currentQuest->objectiveText;
     CustomAnalytics::logDesignEvent("Quest_Started_" + std::to_string(currentQuestID));
+    GameEvents::tell(GameEvents::QuestStarted{currentQuestID, currentQuest ? currentQuest->objectiveText : std::string()});
     return true;
 }
 
@@ -204,6 +207,7 @@ void QuestManager::report_completion() {
         show_number(hud->QuestnoText, currentQuestID);
     }
     CustomAnalytics::logDesignEvent("Quest_Completed_" + std::to_string(currentQuestID));
+    GameEvents::tell(GameEvents::QuestEnded{currentQuestID, true});
     store().set_int("QuestCompleted", stored_plus("QuestCompleted", stored_position(), 1));
 }
 
@@ -248,4 +252,5 @@ void QuestManager::Failed() {
     bt::destroy(*currentQuest);
     currentQuest.reset();
     CustomAnalytics::logDesignEvent("Quest_Failed_" + std::to_string(currentQuestID));
+    GameEvents::tell(GameEvents::QuestEnded{currentQuestID, false});
 }

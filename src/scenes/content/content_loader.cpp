@@ -54,7 +54,7 @@ LevelContent read_level(const JsonReader& r, int expected_number) {
         PropContent prop;
         prop.type = read_task_type(p.at("type"));
         prop.position = p.at("position").vec3();
-        prop.reward = p.at("reward").integer();
+        prop.reward = p.at("reward").in_range(0, kMostCoins);
         l.props.push_back(prop);
     }
     // A task the level's props cannot fill would leave the level unwinnable.
@@ -76,7 +76,7 @@ LevelContent read_level(const JsonReader& r, int expected_number) {
 DogContent read_dog(const JsonReader& r) {
     DogContent d;
     d.name = r.at("name").string();
-    d.price = r.at("price").non_negative();
+    d.price = r.at("price").in_range(0, kMostCoins);
     d.colour = r.at("colour").vec3();
     for (int i = 0; i < 3; ++i) {
         float c = d.colour[i];
@@ -89,9 +89,9 @@ DogContent read_dog(const JsonReader& r) {
     return d;
 }
 
-std::vector<int> read_counts(const JsonReader& r) {
+std::vector<int> read_coins(const JsonReader& r) {
     std::vector<int> out;
-    for (std::size_t i = 0; i < r.size(); ++i) out.push_back(r.element(i).non_negative());
+    for (std::size_t i = 0; i < r.size(); ++i) out.push_back(r.element(i).in_range(0, kMostCoins));
     return out;
 }
 
@@ -124,10 +124,10 @@ std::variant<GameContent, std::string> load_content(const std::filesystem::path&
             auto file = dir / "wallet.json";
             nlohmann::json j = JsonReader::parse_file(file);
             JsonReader w(j, file.string(), "");
-            c.wallet.totalRewardsPerLevel = read_counts(w.at("totalRewardsPerLevel"));
-            c.wallet.costOfProduct = read_counts(w.at("costOfProduct"));
+            c.wallet.totalRewardsPerLevel = read_coins(w.at("totalRewardsPerLevel"));
+            c.wallet.costOfProduct = read_coins(w.at("costOfProduct"));
             c.wallet.inMyStoreRewardedAds = w.at("inMyStoreRewardedAds").boolean();
-            c.wallet.videoReward = w.at("videoReward").non_negative();
+            c.wallet.videoReward = w.at("videoReward").in_range(0, kMostCoins);
         }
         {
             auto file = dir / "links.json";
@@ -141,6 +141,8 @@ std::variant<GameContent, std::string> load_content(const std::filesystem::path&
         }
     } catch (const ContentError& e) {
         return std::string(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        return "content: " + std::string(e.what());
     }
     return c;
 }

@@ -1,5 +1,6 @@
 // Reads and checks the content folder (the quest chain: quest_loader.h). Anything wrong (a missing file or field, a wrong type,
-// an unknown task type, a count other than expected, a negative target or price) is refused
+// an unknown task type, a count other than expected, a negative target, a reward or price outside
+// 0 to kMostCoins, text that is not JSON or nests too deep) is refused
 // with one message naming the file, the field and the value.
 #pragma once
 
@@ -13,6 +14,8 @@ namespace bt {
 
 constexpr int kLevelCount = 10;
 constexpr int kDogCount = 8;
+// A reward or a price above this is a typo; sums of them stay far from the 32-bit edge.
+constexpr int kMostCoins = 1'000'000;
 
 std::variant<GameContent, std::string> load_content(const std::filesystem::path& dir);
 

@@ -2,25 +2,90 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
+
+#include "scenes/content/json_path_tracker.h"
 
 namespace bt {
 
-nlohmann::json JsonReader::parse_file(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(file.string() + ": cannot be read");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file.string() + ": not valid JSON (" + e.what() + ")");
+namespace {
+
+constexpr std::size_t kExcerptLength = 60;
+
+// `text` cut to at most `most` bytes, on a character boundary, with "..." when cut.
+std::string shortened(const std::string& text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t n = most - 3;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n) + "...";
+}
+
+// The value as JSON text, written only until it is long enough to show: a huge or deeply nested
+// value costs no more than its first few characters.
+void write_excerpt(const nlohmann::json& value, std::string& out, std::size_t most) {
+    if (out.size() > most) return;
+    auto dumped = [](const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+    if (value.is_array() || value.is_object()) {
+        out += value.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end() && out.size() <= most; ++it) {
+            if (!first) out += ", ";
+            first = false;
+            if (value.is_object()) out += dumped(shortened(it.key(), most)) + ": ";
+            write_excerpt(*it, out, most);
+        }
+        out += value.is_array() ? ']' : '}';
+    } else if (value.is_string()) {
+        out += dumped(shortened(value.get_ref<const std::string&>(), most));
+    } else {
+        out += dumped(value);
     }
 }
 
-void JsonReader::fail(const std::string& what) const {
-    std::string shown = value_.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    throw ContentError(where() + ": " + what + ", got " + shown);
+std::string excerpt(const nlohmann::json& value) {
+    std::string out;
+    write_excerpt(value, out, kExcerptLength);
+    return shortened(out, kExcerptLength);
 }
+
+// What nlohmann quotes of the text it refused: "number overflow parsing '1e400'" gives 1e400.
+std::string quoted_part(const std::string& message) {
+    const auto first = message.find('\'');
+    const auto last = message.rfind('\'');
+    if (first == std::string::npos || last <= first) return {};
+    return message.substr(first + 1, last - first - 1);
+}
+
+}  // namespace
+
+nlohmann::json JsonReader::parse_file(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file.string() + ": cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw ContentError(file.string() + ": cannot be read");
+
+    JsonPathTracker tracker;
+    auto where = [&] {
+        const std::string path = tracker.path();
+        return file.string() + ": " + (path.empty() ? "(top)" : shortened(path, 200));
+    };
+    auto follow = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (!tracker.on_event(event, parsed))
+            throw ContentError(where() + ": nested deeper than " + std::to_string(JsonPathTracker::kMaxDepth) +
+                               " lists and objects");
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, follow);
+    } catch (const nlohmann::json::out_of_range& e) {
+        throw ContentError(where() + ": a number out of range, got " + shortened(quoted_part(e.what()), kExcerptLength));
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(where() + ": not valid JSON (" + shortened(e.what(), 200) + ")");
+    }
+}
+
+void JsonReader::fail(const std::string& what) const { throw ContentError(where() + ": " + what + ", got " + excerpt(value_)); }
 
 JsonReader JsonReader::at(const std::string& key) const {
     if (!value_.is_object()) fail("expected an object");
@@ -44,6 +109,9 @@ std::size_t JsonReader::size() const {
 
 int JsonReader::integer() const {
     if (!value_.is_number_integer()) fail("expected a whole number");
+    // Above the int64 range nlohmann holds an unsigned, which would read back negative.
+    if (value_.is_number_unsigned() && value_.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        fail("out of range");
     auto v = value_.get<int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) fail("out of range");
     return static_cast<int>(v);
@@ -55,10 +123,17 @@ int JsonReader::non_negative() const {
     return v;
 }
 
+int JsonReader::in_range(int least, int most) const {
+    int v = integer();
+    if (v < least || v > most) fail("must be from " + std::to_string(least) + " to " + std::to_string(most));
+    return v;
+}
+
 float JsonReader::number() const {
     if (!value_.is_number()) fail("expected a number");
     double d = value_.get<double>();
     if (!std::isfinite(d)) fail("expected a finite number");
+    if (std::abs(d) > std::numeric_limits<float>::max()) fail("out of range");
     return static_cast<float>(d);
 }
 

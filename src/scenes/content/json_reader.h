@@ -20,7 +20,9 @@ public:
     JsonReader(const nlohmann::json& value, std::string file, std::string path)
         : value_(value), file_(std::move(file)), path_(std::move(path)) {}
 
-    static nlohmann::json parse_file(const std::filesystem::path& file);  // throws ContentError
+    // Throws ContentError naming the field path of text the parser refuses, and for nesting
+    // deeper than any content needs.
+    static nlohmann::json parse_file(const std::filesystem::path& file);
 
     JsonReader at(const std::string& key) const;        // a required field
     bool has(const std::string& key) const;
@@ -29,6 +31,7 @@ public:
 
     int integer() const;
     int non_negative() const;
+    int in_range(int least, int most) const;
     float number() const;
     bool boolean() const;
     std::string string() const;

@@ -12,6 +12,7 @@
 #include "game/core/GameLayers.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/ObjectType.h"
+#include "game/destruction/destruction.h"
 #include "game/effects/TransformTweener.h"
 #include "scenes/builder/layers.h"
 #include "scenes/destruction/destruction_parts.h"
@@ -97,6 +98,10 @@ GameObject& fence(GameObject& parent, WorldKit& kit, std::string name, const glm
     return f;
 }
 
+// An intact fence is a wall to the follow camera's rays (its solid box is on its root, which
+// the break switches off); its pieces stay out of them.
+void wall(::destruction& fence) { fence.game_object().set_layer(GameLayers::Default); }
+
 // A flower bed in each corner of the plaza, fenced on its two sides facing the plaza.
 void gardens(Scene& scene, WorldKit& kit, BreakableMaker& maker) {
     GameObject& root = scene.create_object("Gardens");
@@ -123,15 +128,15 @@ void gardens(Scene& scene, WorldKit& kit, BreakableMaker& maker) {
             // at the bed's inner corner so their posts do not meet.
             for (int i = 0; i < 2; ++i) {
                 const float along = kGardenInner + kFenceWidth * (static_cast<float>(i) + 0.5f);
-                maker.make(fence(garden, kit, "Fence_" + std::to_string(n++), {x * along, kGroundTop, z * kGardenInner},
-                                 sz > 0 ? 0.0f : 180.0f),
-                           fences);
+                wall(maker.make(fence(garden, kit, "Fence_" + std::to_string(n++), {x * along, kGroundTop, z * kGardenInner},
+                                      sz > 0 ? 0.0f : 180.0f),
+                                fences));
             }
             for (int i = 0; i < 2; ++i) {
                 const float along = kGardenInner + 0.2f + kFenceWidth * (static_cast<float>(i) + 0.5f);
-                maker.make(fence(garden, kit, "Fence_" + std::to_string(n++), {x * kGardenInner, kGroundTop, z * along},
-                                 90.0f * x),
-                           fences);
+                wall(maker.make(fence(garden, kit, "Fence_" + std::to_string(n++), {x * kGardenInner, kGroundTop, z * along},
+                                      90.0f * x),
+                                fences));
             }
         }
 }

@@ -1,6 +1,7 @@
 // The destruction scene's dog: the shared dog prefab with the hit handler and the chosen coat
 // added, hidden with its follow camera rig until the level spawns it; the on-screen jump and attack
 // buttons drive its controller. An overview camera shows the town until then.
+#include "engine/physics/capsule_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "game/camera/CameraManager.h"
@@ -62,6 +63,17 @@ void build_player(Scene& scene, const GameContent& content, Gameplay_Script_Hand
     MaterialPtr coat = make_dog_material();
     GameObject& dog = ::build_dog(scene, coat);
     dog.transform().set_position({0, kGroundTop, -22});
+    // The props that are hit rather than broken sound at every bump of an "Animal"; the dog's
+    // body is tagged "Player", so a copy of its capsule on a child carries that tag.
+    if (auto* capsule = dog.get_component<CapsuleCollider>()) {
+        GameObject& body = dog.create_child("Animal_Body");
+        body.set_tag("Animal");
+        auto& shape = body.add_component<CapsuleCollider>();
+        shape.direction = capsule->direction;
+        shape.radius = capsule->radius;
+        shape.height = capsule->height;
+        shape.center = capsule->center;
+    }
     auto& hits = dog.add_component<CollisionHandler>();
     hits.Coin_Anim = Ref<GameObject>(coins.coin_anim);
     hits.Coin_Panel = Ref<GameObject>(coins.coin_panel);

@@ -8,6 +8,7 @@
 #include "engine/ui/text_mirror.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "scenes/builder/loading_paw.h"
+#include "scenes/builder/page_notice.h"
 #include "scenes/destruction/destruction_parts.h"
 
 namespace bt::build::destruction {
@@ -115,6 +116,9 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
                     "showRewardedAdforSkipLevel");
     gsh.level_fail = Ref<GameObject>(&fail.object());
     fail.active(false);
+
+    // Over the panels: the rating page that did not open.
+    gsh.pageNotice = Ref<Notice>(&build_page_notice(dialogs));
 
     // The cutscene's skip button, on its own canvas above the dialogs.
     Ui skip = Ui::canvas(scene, "Skip_canvas", {1280.0f, 720.0f}, 6);

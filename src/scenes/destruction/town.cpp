@@ -81,7 +81,13 @@ void trees(GameObject& town, WorldKit& kit) {
         const float x = kTreeRing * std::sin(a), z = kTreeRing * std::cos(a);
         GameObject& tree = kit.block(town, "Tree_" + std::to_string(n++), {0.5f, 2.4f, 0.5f}, on_ground(x, 1.2f, z),
                                      kTrunk);
-        kit.part(tree, "Leaves", Shape::Sphere, {5.0f, 1.1f, 5.0f}, {0, 0.75f, 0}, kLeaves);
+        // The crown's core is solid, so the follow camera's rays keep it out of the leaves. The
+        // core starts 2.9 m up: above the dog's paths and out of reach of the camera pivot's up
+        // ray (pivot 1.8 m, ray 1 m), which would pull the camera into the dog under every tree.
+        auto& core = kit.part(tree, "Leaves", Shape::Sphere, {5.0f, 1.1f, 5.0f}, {0, 0.75f, 0}, kLeaves)
+                         .add_component<BoxCollider>();
+        core.center = {0, 0.19f, 0};
+        core.size = {0.75f, 0.45f, 0.75f};
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/destruction/ObjectType.h"
 
 namespace {
@@ -35,8 +36,8 @@ Look on_table(Look items) {
 // Indexed by Task_Type.
 const std::array<Look, kTaskTypeCount>& looks() {
     static const std::array<Look, kTaskTypeCount> table = {{
-        // Break_Boxes: a taped cardboard box
-        {{Shape::Box, {0.7f, 0.7f, 0.7f}, {0, 0.35f, 0}, 0xC8A165}, {Shape::Box, {0.72f, 0.05f, 0.2f}, {0, 0.70f, 0}, 0xE8D8A8}},
+        // Break_Boxes: a taped cardboard box, in a deep orange the paving does not share
+        {{Shape::Box, {0.7f, 0.7f, 0.7f}, {0, 0.35f, 0}, 0xE07B24}, {Shape::Box, {0.72f, 0.05f, 0.2f}, {0, 0.70f, 0}, 0xFFF3C4}},
         // Break_Crates: a slatted wooden crate
         {{Shape::Box, {0.9f, 0.9f, 0.9f}, {0, 0.45f, 0}, 0x9A6B3F}, {Shape::Box, {0.95f, 0.12f, 0.95f}, {0, 0.45f, 0}, 0x6E4A2A}},
         // Break_bottles: a green bottle with a neck and a cap
@@ -60,7 +61,7 @@ const std::array<Look, kTaskTypeCount>& looks() {
         // Break_plants: a potted bush
         {{Shape::Cylinder, {0.45f, 0.4f, 0.45f}, {0, 0.2f, 0}, 0xB5651D}, {Shape::Sphere, {0.8f, 0.7f, 0.8f}, {0, 0.75f, 0}, 0x3CB043}},
         // Collect_Coins: a big coin standing on its edge, floating
-        {{Shape::Cylinder, {0.5f, 0.08f, 0.5f}, {0, 0.6f, 0}, 0xFFD700, {90, 0, 0}}},
+        {{Shape::Cylinder, {0.7f, 0.1f, 0.7f}, {0, 0.75f, 0}, 0xFFD700, {90, 0, 0}}},
         // Break_Vase
         {{Shape::Sphere, {0.5f, 0.6f, 0.5f}, {0, 0.3f, 0}, 0x3F6FD8}, {Shape::Cylinder, {0.25f, 0.3f, 0.25f}, {0, 0.7f, 0}, 0x3F6FD8}},
         // Hit_Ball: a red ball with a white band
@@ -122,18 +123,29 @@ bt::GameObject& PropFactory::build(bt::GameObject& parent, std::string name, Tas
     glm::vec3 lo(1e9f), hi(-1e9f);
     int n = 0;
     for (const Part& p : look) {
-        kit_.part(visible, "Part" + std::to_string(n++), p.shape, p.size, p.position, p.rgb, p.euler);
+        const glm::vec3 size = p.size * kLookScale, at = p.position * kLookScale;
+        kit_.part(visible, "Part" + std::to_string(n++), p.shape, size, at, p.rgb, p.euler);
         // Rotated parts are bounded by their largest side, whichever way they turn.
-        const glm::vec3 half = p.euler == glm::vec3(0.0f) ? p.size * 0.5f
-                                                          : glm::vec3(std::max({p.size.x, p.size.y, p.size.z}) * 0.5f);
-        lo = glm::min(lo, p.position - half);
-        hi = glm::max(hi, p.position + half);
+        const glm::vec3 half = p.euler == glm::vec3(0.0f) ? size * 0.5f : glm::vec3(std::max({size.x, size.y, size.z}) * 0.5f);
+        lo = glm::min(lo, at - half);
+        hi = glm::max(hi, at + half);
     }
 
     auto& trigger = prop.add_component<bt::BoxCollider>();
     trigger.is_trigger = true;
     trigger.center = (lo + hi) * 0.5f;
     trigger.size = glm::max(hi - lo + glm::vec3(2 * kTriggerMargin), glm::vec3(kMinTriggerSide));
+
+    // The kinds that are hit rather than broken are solid while their look stands, so the dog
+    // bumps them (and its bumps sound); the box goes with the look. A kinematic body on the root
+    // brings the bumps to the ObjectType there.
+    if (known && ObjectType::plays_hit_sound(type)) {
+        auto& body = prop.add_component<bt::Rigidbody>();
+        body.set_kinematic(true);
+        auto& solid = visible.add_component<bt::BoxCollider>();
+        solid.center = (lo + hi) * 0.5f;
+        solid.size = glm::max(hi - lo, glm::vec3(0.05f));
+    }
 
     auto& object_type = prop.add_component<ObjectType>();
     object_type.task_Type = type;
@@ -142,5 +154,7 @@ bt::GameObject& PropFactory::build(bt::GameObject& parent, std::string name, Tas
     auto& sound = prop.add_component<bt::AudioSource>();
     sound.clip = hit_clip_;
     sound.play_on_awake = false;
+
+    glows_.dress(prop, visible, prop, std::max(trigger.size.x, trigger.size.z) + kGlowMargin);
     return prop;
 }

@@ -29,6 +29,7 @@ namespace bt::build::quest {
 
 namespace {
 constexpr float kBulletDamage = 4;  // dog health per bullet
+constexpr float kAnimalGlow = 2.6f, kPersonGlow = 2.0f;  // the light discs' diameters, metres
 
 std::string icon_for(const QuestContent& quest, Animals kind) {
     for (const auto& t : quest.targets)
@@ -120,6 +121,7 @@ GameObject& animal(GameObject& parent, const QuestContent& quest, const QuestAct
                    const std::string& name) {
     GameObject& o = body(parent, name, quest, actor, {0.9f, 1.2f, 1.6f});
     GameObject& model = build_animal_model(kit.kit, o, actor.kind);
+    kit.glows.dress(o, model, o, kAnimalGlow);
     GameObject& map = marker(kit.kit, o, 0xE53935);
     Animator& anim = fighter_animator(o);
     Patrol& p = patrol(o, anim, model, map, waypoints(parent, name, actor));
@@ -181,6 +183,7 @@ GameObject& armed(GameObject& parent, const QuestContent& quest, const QuestActo
                   const std::string& name) {
     GameObject& o = body(parent, name, quest, actor, {0.7f, 1.8f, 0.7f});
     GameObject& model = build_human_model(kit.kit, o, true);
+    kit.glows.dress(o, model, o, kPersonGlow);
     GameObject& map = marker(kit.kit, o, 0xFF6F00);
     Animator& anim = fighter_animator(o);
     Patrol& p = patrol(o, anim, model, map, waypoints(parent, name, actor));

@@ -18,6 +18,7 @@ namespace bt::build::quest {
 namespace {
 // Which of the dog's carried displays shows the collectable (see dog.cpp).
 constexpr int kFootballDisplay = 0, kFoodDisplay = 1, kTicketDisplay = 2;
+constexpr float kPickupGlow = 2.2f;  // the light disc's diameter, metres
 
 GameObject& trigger_box(GameObject& o, const char* name, const glm::vec3& size) {
     GameObject& t = o.create_child(name);
@@ -57,6 +58,7 @@ GameObject& build_collectable(GameObject& parent, const QuestActorContent& actor
     auto& type = trigger.add_component<AnimalType>();
     type.Animtype = actor.kind;
     type.AnimalIcon = std::string("icon_") + (actor.role == QuestActorRole::Football ? "football" : what);
+    kit.glows.dress(trigger, c, c, kPickupGlow);
     auto& pick = trigger.add_component<FootBallTriger>();
     pick.scale = glm::vec3(0.6f);  // the dropped copy, as big as the one in the mouth
     if (actor.role == QuestActorRole::Football) {

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/mesh.h"
 #include "scenes/quest/quest_parts.h"
@@ -86,7 +87,8 @@ void trees(GameObject& farm, WorldKit& kit) {
         const glm::vec3 base = on_ground({x, z});
         GameObject& trunk = kit.block(farm, "Tree_" + std::to_string(n++), {0.6f, height, 0.6f},
                                       base + glm::vec3(0, height * 0.5f, 0), kTrunk);
-        kit.part(trunk, "Leaves", Shape::Sphere, {7.0f, 0.8f, 7.0f}, {0, 0.6f, 0}, kLeaves);
+        // The crown is solid too (its bounding box), so the follow camera's rays keep it out.
+        kit.part(trunk, "Leaves", Shape::Sphere, {7.0f, 0.8f, 7.0f}, {0, 0.6f, 0}, kLeaves).add_component<BoxCollider>();
     };
     for (int degrees = 0; degrees < 360; degrees += 15) {
         const float a = glm::radians(static_cast<float>(degrees));

@@ -18,6 +18,7 @@
 #include "scenes/builder/ui_layout.h"
 #include "scenes/content/game_content.h"
 #include "scenes/destruction/world_kit.h"
+#include "scenes/prefabs/target_glow_prefab.h"
 
 class GamePlayUIHandler;
 class QuestManager;
@@ -66,6 +67,7 @@ struct ActorKit {
     GamePlayUIHandler& gph;
     AudioClipPtr gun_sound;
     GameObject* wao = nullptr;
+    TargetGlowFactory& glows;  // the highlight of the quest's targets
 };
 
 // One actor of a quest under `parent` (the quest template), from its content; `n` numbers its

@@ -128,7 +128,7 @@ struct ClockCase {
 
 class AnimatorClock : public AnimatorTest, public ::testing::WithParamInterface<ClockCase> {};
 
-TEST_P(AnimatorClock, StateClockFollowsScaledOrRealTime) {
+TEST_P(AnimatorClock, StateFollowsScaledOrRealTime) {
     Animator& a = dog();
     a.unscaled_time = GetParam().unscaled;
     a.set_trigger("Attack");

@@ -59,7 +59,7 @@ struct LengthCase {
 
 class SourceLength : public AudioTest, public ::testing::WithParamInterface<LengthCase> {};
 
-TEST_P(SourceLength, NonLoopingSourceEndsAfterLengthOverPitchInRealTime) {
+TEST_P(SourceLength, EndsAfterLengthOverPitch) {
     const LengthCase& c = GetParam();
     AudioSource& s = source("Jingle");
     s.clip = clip_of("jingle", 1.0);

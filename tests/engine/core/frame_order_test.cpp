@@ -65,7 +65,7 @@ TEST(FrameOrder, OneFrameRunsThePhasesInTheDocumentedOrder) {
     EXPECT_EQ(engine.active_scene()->build_index(), 1);
 }
 
-TEST(FrameOrder, StartComesBeforeTheFirstFixedUpdateAndFixedStepsFollowScaledTime) {
+TEST(FrameOrder, StartBeforeFixedStepsThatFollowScaledTime) {
     Engine engine;
     engine.create_object("a").add_component<Actor>();
     order.clear();

@@ -6,7 +6,7 @@
 using namespace bt;
 using test::Probe;
 
-TEST(Instantiate, CopyRepointsInternalReferencesAndKeepsOutsideOnes) {
+TEST(Instantiate, CopyRepointsInternalRefsAndKeepsOutsideOnes) {
     Engine engine;
     GameObject& outside = engine.create_object("outside");
     GameObject& tpl = engine.create_object("crate");

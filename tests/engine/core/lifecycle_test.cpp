@@ -67,7 +67,7 @@ TEST_F(LifecycleTest, FullOrderFromCreationToDestroy) {
     EXPECT_EQ(of("p"), (V{"update", "late", "disable", "destroy"}));
 }
 
-TEST_F(LifecycleTest, HiddenObjectDefersAwakeAndDisableEnableFollowHierarchy) {
+TEST_F(LifecycleTest, HiddenObjectDefersAwakeEnableFollowsHierarchy) {
     GameObject& root = engine.create_object("root");
     GameObject& child = root.create_child("child");
     root.set_active(false);
@@ -99,7 +99,7 @@ TEST_F(LifecycleTest, BatchedBuildRunsAwakeAfterFieldsAreSet) {
     EXPECT_EQ(journal(), (V{"a:awake", "a:enable"}));
 }
 
-TEST_F(LifecycleTest, RefReadsEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
+TEST_F(LifecycleTest, RefEmptyAfterDestroyEvenWhenTheSlotIsReused) {
     GameObject& o = engine.create_object("o");
     Ref<GameObject> ref(&o);
     Ref<Probe> pref(&o.add_component<Probe>());

@@ -47,7 +47,7 @@ struct RoutineTest : ::testing::Test {
     void SetUp() override { w = &engine.create_object("w").add_component<Waiter>(); }
 };
 
-TEST_F(RoutineTest, ScaledWaitStallsAtTimeScaleZeroWhileRealWaitGoesOn) {
+TEST_F(RoutineTest, ScaledWaitStallsAtScaleZeroRealWaitGoesOn) {
     auto& other = engine.create_object("other").add_component<Waiter>();
     w->start_routine(w->scaled(0.5));
     other.start_routine(other.real(0.5));

@@ -92,7 +92,7 @@ TEST_F(DeviceTest, BackKeyHoldsForExactlyTheNextFrame) {
     EXPECT_FALSE(device.back_pressed_this_frame());
 }
 
-TEST_F(DeviceTest, LowMemoryRunsLiveHandlersInOrderAndSkipsDestroyedOwners) {
+TEST_F(DeviceTest, LowMemoryRunsLiveHandlersInOrderSkipsDestroyed) {
     std::vector<std::string> calls;
     GameObject& gone = engine.create_object("Gone");
     GameObject& kept = engine.create_object("Kept");
@@ -153,6 +153,21 @@ TEST_F(DeviceTest, AcceptedAddressesHeadlessAreOnlyLogged) {
     }
     device.wait_for_openers();
     EXPECT_FALSE(fs::exists(args)) << "nothing was started";
+}
+
+TEST_F(DeviceTest, OpeningSwitchedOffFailsUntilSwitchedOnAgain) {
+    use_recording_opener();
+    device.set_headless(false);
+    device.set_open_fails(true);
+    EXPECT_FALSE(device.open_url("https://example.com/privacy"));
+    EXPECT_TRUE(logged("Device: could not open https://example.com/privacy"));
+    EXPECT_FALSE(device.open_url("not a url")) << "a refused address is still refused";
+    device.wait_for_openers();
+    EXPECT_FALSE(fs::exists(args)) << "nothing was started";
+    device.set_open_fails(false);
+    EXPECT_TRUE(device.open_url("https://example.com/privacy"));
+    device.wait_for_openers();
+    EXPECT_TRUE(fs::exists(args));
 }
 
 TEST_F(DeviceTest, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {

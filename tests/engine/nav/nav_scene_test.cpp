@@ -53,7 +53,7 @@ void town_square(Scene& s) {
 
 }  // namespace
 
-TEST(NavScene, BakesFromActiveStaticSolidCollidersWhenTheSceneIsBuilt) {
+TEST(NavScene, BakesActiveStaticSolidCollidersOnBuild) {
     Log::set_echo(false);
     Engine engine;
     engine.add_service<PhysicsWorld>();

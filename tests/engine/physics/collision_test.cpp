@@ -14,7 +14,7 @@ using V = std::vector<std::string>;
 
 constexpr float kTol = 1e-3f;
 
-TEST_F(PhysicsTest, LaunchedBallReportsItsSpeedAgainstAWallOnBothSides) {
+TEST_F(PhysicsTest, BallHittingAWallReportsSpeedOnBothSides) {
     GameObject& wall = box("Wall", {0, 0, 0}, {1, 4, 4});
     GameObject& b = ball("Ball", {-3, 0, 0}, 0.5f);
     b.get_component<Rigidbody>()->set_velocity({4, 0, 0});

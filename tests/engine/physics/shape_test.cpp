@@ -140,7 +140,7 @@ TEST_F(PhysicsTest, FixingADegenerateShapeBringsItIn) {
     EXPECT_NEAR(ray(physics, {-5, 0, 0}, {1, 0, 0}), 4.5f, 1e-3f);
 }
 
-TEST_F(PhysicsTest, DegenerateColliderOnABodyLeavesAFiniteFallingBody) {
+TEST_F(PhysicsTest, DegenerateColliderLeavesAFiniteFallingBody) {
     GameObject& o = engine.create_object("Crate");
     o.add_component<BoxCollider>().size = {kNan, 1, 1};
     auto& rb = o.add_component<Rigidbody>();

@@ -12,7 +12,7 @@ using namespace bt;
 
 // A dynamic body resting on a collider made after it: the engine's shutdown must let the
 // physics world forget both while every component still exists (ASan watches this one).
-TEST(PhysicsTeardown, EngineShutsDownWhileABodyTouchesALaterCollider) {
+TEST(PhysicsTeardown, ShutdownWhileABodyTouchesALaterCollider) {
     Log::set_echo(false);
     {
         Engine engine;

@@ -62,7 +62,7 @@ enum class Ending { DisableCollider, DeactivateObject, DestroyObject };
 
 class TriggerEndingTest : public TriggerTest, public ::testing::WithParamInterface<Ending> {};
 
-TEST_P(TriggerEndingTest, OtherSideHearsLeaveAtOnceAndNothingMore) {
+TEST_P(TriggerEndingTest, OtherSideHearsOnlyALeaveAtOnce) {
     step_until_inside();
     journal.clear();
     switch (GetParam()) {
@@ -114,7 +114,7 @@ public:
 };
 BT_REFLECT(SwitchOffOnStay) {}
 
-TEST_F(TriggerTest, ColliderSwitchedOffInsideAReportEndsTheContactThere) {
+TEST_F(TriggerTest, ColliderOffInsideAReportEndsTheContact) {
     auto& off = trigger->add_component<SwitchOffOnStay>();
     auto& late = record(*trigger, "Late");  // after the switch on the same object
     steps(60);
@@ -126,7 +126,7 @@ TEST_F(TriggerTest, ColliderSwitchedOffInsideAReportEndsTheContactThere) {
     EXPECT_EQ(of("B"), (V{"trigger_enter:Trigger", "trigger_leave:Trigger"}));
 }
 
-TEST_F(PhysicsTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
+TEST_F(PhysicsTest, ChildColliderReportsToItsAndTheBodysObject) {
     GameObject& zone = box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     GameObject& dog = engine.create_object("Dog");
     dog.transform().set_position({0, 5, 0});

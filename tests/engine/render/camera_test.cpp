@@ -39,7 +39,7 @@ protected:
     const glm::vec2 screen{800, 600};
 };
 
-TEST_F(CameraTest, RayThroughTheScreenCentreLooksAlongForwardFromTheNearPlane) {
+TEST_F(CameraTest, CentreRayLooksForwardFromTheNearPlane) {
     Ray ray = cam->screen_point_to_ray({400, 300}, screen);
     expect_near(ray.direction, tr().forward(), 1e-5f, "direction");
     expect_near(ray.origin, tr().position() + tr().forward() * 0.5f, 1e-5f, "origin");

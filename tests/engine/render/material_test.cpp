@@ -66,7 +66,7 @@ TEST_F(MaterialTest, ColoursAndKeywords) {
     EXPECT_FALSE(m.is_keyword_enabled("_EMISSION"));
 }
 
-TEST_F(MaterialTest, RenderersSharingAMaterialChangeTogetherACopyDoesNot) {
+TEST_F(MaterialTest, SharedMaterialChangesAllRenderersACopyDoesNot) {
     Engine engine;
     auto sky = std::make_shared<Material>("Sky", Shading::Sky);
     auto& a = engine.create_object("A").add_component<MeshRenderer>();

@@ -55,7 +55,7 @@ float signed_volume(const Mesh& m) {
 
 class MeshShapes : public bt::test::QuietLog, public ::testing::WithParamInterface<ShapeCase> {};
 
-TEST_P(MeshShapes, AreWellFormedClosedAndFaceOutwards) {
+TEST_P(MeshShapes, AreWellFormed) {
     const ShapeCase& c = GetParam();
     MeshPtr mesh = c.make();
     ASSERT_TRUE(mesh);
@@ -143,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Three segments around and two down: a double pyramid on a triangle.
         ShapeCase{"coarsest sphere", [] { return Mesh::sphere(0.5f, 3, 2); }, false, true, {-1, 0, 0},
                   2.0f / 3.0f * polygon_prism(3, 0.5f, 0.5f), 1e-4f, 6, 0, nullptr},
-        ShapeCase{"sphere below its minimum segments", [] { return Mesh::sphere(0.5f, 2, 1); }, false, true, {-1, 0, 0},
+        ShapeCase{"sphere below min segments", [] { return Mesh::sphere(0.5f, 2, 1); }, false, true, {-1, 0, 0},
                   2.0f / 3.0f * polygon_prism(3, 0.5f, 0.5f), 1e-4f, 6, 0, "longitude segments 2"},
-        ShapeCase{"sphere above its maximum segments", [] { return Mesh::sphere(1.0f, 5000, 4); }, false, true,
+        ShapeCase{"sphere above max segments", [] { return Mesh::sphere(1.0f, 5000, 4); }, false, true,
                   {2, 2, 2}, kNoCheck, 0, 1024 * 4 * 2 - 2 * 1024, 0, "longitude segments 5000"},
         ShapeCase{"sphere of zero radius", [] { return Mesh::sphere(0.0f); }, true, false, {}, 0, 0, 0, 0, "sphere radius 0"},
         ShapeCase{"sphere of infinite radius", [] { return Mesh::sphere(INFINITY); }, true, false, {}, 0, 0, 0, 0,
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                   polygon_prism(3, 1.0f, 1.0f), 1e-4f, 12, 0, "cylinder segments 1"},
         ShapeCase{"capsule", [] { return Mesh::capsule(0.5f, 2.0f, 24, 8); }, false, true, {1, 2, 1},
                   glm::pi<float>() * 0.25f * 1.0f + 4.0f / 3.0f * glm::pi<float>() * 0.125f, 0.03f, -1, 0, nullptr},
-        ShapeCase{"capsule shorter than its caps", [] { return Mesh::capsule(0.5f, 0.5f, 24, 8); }, false, true,
+        ShapeCase{"capsule shorter than caps", [] { return Mesh::capsule(0.5f, 0.5f, 24, 8); }, false, true,
                   {1, 1, 1}, 4.0f / 3.0f * glm::pi<float>() * 0.125f, 0.03f, -1, 0, "shorter than its two caps"},
         ShapeCase{"capsule with no rings", [] { return Mesh::capsule(0.5f, 3.0f, 8, 0); }, false, true, {-1, 0, 0},
                   kNoCheck, 0, -1, 0, "capsule rings 0"},

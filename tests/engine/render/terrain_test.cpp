@@ -38,7 +38,7 @@ protected:
     Terrain* terrain = nullptr;
 };
 
-TEST_F(TerrainTest, HeightAtSamplesIsTheSampleTimesTheScaleAboveTheObject) {
+TEST_F(TerrainTest, HeightAtIsSampleTimesScaleAboveTheObject) {
     const float expected[3][4] = {{0, 1, 2, 3}, {10, 5, 0, 5}, {4, 4, 8, 0}};
     for (int z = 0; z < 3; ++z)
         for (int x = 0; x < 4; ++x)
@@ -135,7 +135,7 @@ TEST_F(TerrainTest, LargerPixelErrorGivesACoarserGridOnTheSameGround) {
     }
 }
 
-TEST_F(TerrainTest, AStepThatDoesNotDivideTheGridStillKeepsTheFarEdge) {
+TEST_F(TerrainTest, StepNotDividingTheGridKeepsTheFarEdge) {
     hill(10);  // step 4 keeps columns 0, 4, 8 and 9
     MeshPtr mesh = terrain->mesh_for_pixel_error(20);
     EXPECT_EQ(mesh->vertex_count(), 16u);

@@ -43,7 +43,7 @@ TEST_F(SequenceTest, AppendPlaysAfterAndJoinPlaysAlongside) {
     EXPECT_FALSE(seq);
 }
 
-TEST_F(SequenceTest, InnerDelaysCountInsideTheTimelineAndCallsFireOnce) {
+TEST_F(SequenceTest, InnerDelaysCountInTheTimelineCallsFireOnce) {
     auto seq = tweens.sequence();
     seq.append_callback(note("start"))
         .append(tweens.move_local_to(tf, {1, 0, 0}, 0.5f).set_ease(Ease::Linear).set_delay(0.5f).on_complete(
@@ -106,7 +106,7 @@ TEST_F(SequenceTest, ASequenceNestsInASequenceAndRewindsWithIt) {
     EXPECT_FALSE(inner);
 }
 
-TEST_F(SequenceTest, RealTimeSequenceKilledByItsTargetLeavesItsInnerTweensDead) {
+TEST_F(SequenceTest, RealTimeSequenceKilledByTargetKillsInnerTweens) {
     auto seq = tweens.sequence(Ref<Object>(&obj));
     auto inner = tweens.move_local_to(tf, {1, 0, 0}, 1.0f).set_ease(Ease::Linear).on_complete(note("inner"));
     seq.append(inner).on_complete(note("seq"));

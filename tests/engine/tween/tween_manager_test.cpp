@@ -57,7 +57,7 @@ TEST_F(TweenManagerTest, LoopKindsPlaceTheValueAtKnownTimes) {
     }
 }
 
-TEST_F(TweenManagerTest, YoyoRunsTheCurveBackwardsAndForeverNeverCompletes) {
+TEST_F(TweenManagerTest, YoyoRunsBackwardsAndForeverNeverCompletes) {
     bool done = false;
     auto h = tweens.move_local_to(tf, {1, 0, 0}, 1.0f)
                  .set_ease(Ease::InQuad)
@@ -73,7 +73,7 @@ TEST_F(TweenManagerTest, YoyoRunsTheCurveBackwardsAndForeverNeverCompletes) {
     EXPECT_FLOAT_EQ(h.elapsed(), 101.25f);
 }
 
-TEST_F(TweenManagerTest, DelayPostponesTheMotionAndTheStartIsReadWhenItEnds) {
+TEST_F(TweenManagerTest, DelayPostponesMotionStartReadWhenItEnds) {
     auto h = tweens.move_local_to(tf, {20, 0, 0}, 1.0f).set_ease(Ease::Linear).set_delay(0.5f);
     step();
     EXPECT_FLOAT_EQ(x(), 0);
@@ -89,7 +89,7 @@ TEST_F(TweenManagerTest, DelayPostponesTheMotionAndTheStartIsReadWhenItEnds) {
     EXPECT_FALSE(h);
 }
 
-TEST_F(TweenManagerTest, RealTimeTweensRunAtTimeScaleZeroWhileScaledOnesStall) {
+TEST_F(TweenManagerTest, RealTweensRunAtScaleZeroScaledOnesStall) {
     GameObject& other = engine.create_object("panel");
     auto scaled = tweens.move_local_to(tf, {1, 0, 0}, 1.0f).set_ease(Ease::Linear);
     auto real = tweens.move_local_to(other.transform(), {1, 0, 0}, 1.0f)
@@ -107,14 +107,15 @@ TEST_F(TweenManagerTest, RealTimeTweensRunAtTimeScaleZeroWhileScaledOnesStall) {
     EXPECT_EQ(calls_real, 1);
     EXPECT_EQ(calls_scaled, 0);
     engine.time().set_time_scale(2);
-    step();
+    engine.step(0.125);  // two short frames: a frame counts at most 1/3 s of scaled time
+    engine.step(0.125);
     EXPECT_FLOAT_EQ(x(), 0.5f);
     EXPECT_FLOAT_EQ(other.transform().local_position().x, 0.75f);
     EXPECT_EQ(calls_scaled, 1);
     EXPECT_EQ(calls_real, 1);
 }
 
-TEST_F(TweenManagerTest, KillByTargetStopsOnlyThatTargetsTweensWithoutCompleting) {
+TEST_F(TweenManagerTest, KillByTargetStopsOnlyItsTweensUncompleted) {
     GameObject& other = engine.create_object("other");
     auto& dial = obj.add_component<Dial>();
     int completions = 0;
@@ -138,7 +139,7 @@ TEST_F(TweenManagerTest, KillByTargetStopsOnlyThatTargetsTweensWithoutCompleting
     EXPECT_EQ(tweens.count(), 0u);
 }
 
-TEST_F(TweenManagerTest, KillWithCompleteJumpsToTheEndAndRunsTheCallbackOnce) {
+TEST_F(TweenManagerTest, KillWithCompleteJumpsToEndCallsBackOnce) {
     int completions = 0;
     auto h = tweens.move_local_to(tf, {4, 0, 0}, 2.0f).set_loops(3, LoopType::Incremental).on_complete([&] {
         ++completions;
@@ -160,7 +161,7 @@ TEST_F(TweenManagerTest, KillWithCompleteJumpsToTheEndAndRunsTheCallbackOnce) {
     EXPECT_FLOAT_EQ(tf.local_scale().x, 1.0f);
 }
 
-TEST_F(TweenManagerTest, ZeroDurationSetsTheEndAndCompletesInTheFirstUpdate) {
+TEST_F(TweenManagerTest, ZeroDurationSetsEndCompletesFirstUpdate) {
     int completions = 0;
     tf.set_local_scale(glm::vec3(5));
     tweens.scale_local_to(tf, {1, 2, 3}, 0.0f).on_complete([&] { ++completions; });
@@ -194,7 +195,7 @@ BT_REFLECT(Popper) {}
 
 namespace {
 
-TEST_F(TweenManagerTest, ZeroDurationMadeInAComponentCompletesInTheSameFrame) {
+TEST_F(TweenManagerTest, ZeroDurationFromComponentEndsSameFrame) {
     GameObject& popup = engine.create_object("popup");
     auto& p = popup.add_component<Popper>();
     engine.step(0.25);  // start, then the components' updates, then the tween manager's
@@ -326,7 +327,7 @@ TEST_F(TweenManagerTest, WorldPositionAndFreeValueTweens) {
     EXPECT_EQ(colour, glm::vec3(0.5f, 1, 2));
 }
 
-TEST_F(TweenManagerTest, PauseHoldsATweenAndBadSettingsAreLoggedWithADefinedResult) {
+TEST_F(TweenManagerTest, PauseHoldsATweenAndBadSettingsAreLogged) {
     auto h = tweens.move_local_to(tf, {1, 0, 0}, 1.0f).set_ease(Ease::Linear);
     step();
     h.pause();

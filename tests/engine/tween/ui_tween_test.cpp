@@ -33,7 +33,7 @@ TEST_F(UiTweenTest, AnchoredMovesAndFadesReachTheirValues) {
     EXPECT_EQ(rect.anchored_position3, glm::vec3(15, 20, 3));
 }
 
-TEST_F(UiTweenTest, KillingTheElementStopsMovesScalesAndTurnsButNotItsFade) {
+TEST_F(UiTweenTest, KillStopsMovesScalesTurnsButNotTheFade) {
     int completions = 0;
     auto count = [&] { ++completions; };
     tweens.anchored_move_to(rect, {100, 0}, 1.0f).on_complete(count);

@@ -40,7 +40,7 @@ protected:
     Button& button = box(canvas.game_object(), "Play", {0, 0}, {100, 50}).game_object().add_component<Button>();
 };
 
-TEST_F(ButtonTest, HandlersCallOperationsByNameWithTheirArgumentsInOrder) {
+TEST_F(ButtonTest, HandlersCallNamedOperationsWithArgsInOrder) {
     ASSERT_TRUE(button.add_handler(receiver, "ping"));
     ASSERT_TRUE(button.add_handler(receiver, "level", 3));
     ASSERT_TRUE(button.add_handler(receiver, "volume", 0.25));
@@ -63,7 +63,7 @@ struct BadBinding {
 
 class ButtonBinding : public ButtonTest, public ::testing::WithParamInterface<BadBinding> {};
 
-TEST_P(ButtonBinding, MismatchIsRefusedWithAClearLine) {
+TEST_P(ButtonBinding, MismatchIsRefusedClearly) {
     const BadBinding& c = GetParam();
     EXPECT_FALSE(button.add_handler(receiver, c.operation, c.argument));
     EXPECT_TRUE(button.on_click.empty());
@@ -149,7 +149,7 @@ TEST_F(ButtonTest, ClickIsRefusedWhenNotClickable) {
     EXPECT_EQ(receiver.calls.size(), 1u);
 }
 
-TEST_F(ButtonTest, ClickRunsWhatItStartedWithWhenHandlersChangeThings) {
+TEST_F(ButtonTest, ClickRunsTheHandlersItStartedWith) {
     // The first listener hides the button's panel and adds another listener: the click still
     // runs the listeners it started with, and only those.
     int late = 0;

@@ -30,7 +30,7 @@ struct ScreenCase {
 const ScreenCase screens[] = {
     {"desktop", {1280, 720}, 1.0f},
     {"full_hd", {1920, 1080}, 1.5f},
-    {"portrait_phone", {1080, 1920}, 1.5f},
+    {"portrait", {1080, 1920}, 1.5f},
 };
 
 struct LayoutCase {
@@ -47,7 +47,7 @@ const LayoutCase layouts[] = {
      {{1070, 10}, {1605, 15}, {765, 15}}, {{200, 100}, {300, 150}, {300, 150}}},
     {"stretched_with_margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20},
      {{20, 10}, {30, 15}, {30, 15}}, {{1240, 700}, {1860, 1050}, {1020, 1890}}},
-    {"centre_with_top_left_pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 40},
+    {"centre_top_left_pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 40},
      {{640, 360}, {960, 540}, {540, 960}}, {{100, 40}, {150, 60}, {150, 60}}},
     {"bottom_stretch_bar_lifted", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 60},
      {{0, 630}, {0, 945}, {0, 1785}}, {{1280, 60}, {1920, 90}, {1080, 90}}},
@@ -62,7 +62,7 @@ std::ostream& operator<<(std::ostream& os, const Param& p) { return os << p.layo
 
 class Layout : public UiFixture, public ::testing::WithParamInterface<Param> {};
 
-TEST_P(Layout, ScreenRectFollowsAnchorsPivotAndScreen) {
+TEST_P(Layout, ScreenRect) {
     const Param& p = GetParam();
     const ScreenCase& s = screens[p.screen];
     ui.set_screen_size(s.screen);
@@ -134,7 +134,7 @@ TEST_F(ParentChain, ParentScaleScalesChildrenAboutItsPivot) {
     expect_rect(corner.rect(), {180, 80}, {20, 20});
 }
 
-TEST_F(ParentChain, CanvasObjectRectIsTheScreenAndBrokenChainsAreReported) {
+TEST_F(ParentChain, CanvasRectIsTheScreenBrokenChainsAreReported) {
     ui.set_screen_size({1920, 1080});
     RectTransform& own = canvas.game_object().add_component<RectTransform>();
     expect_rect(own.rect(), {0, 0}, {1280, 720});

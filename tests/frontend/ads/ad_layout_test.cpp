@@ -55,7 +55,7 @@ TEST(AdLayout, ABannerLargerThanTheScreenIsCutToIt) {
     EXPECT_EQ(r, (UiRect{{50, 0}, {150, 100}}));
 }
 
-TEST(AdLayout, TheFullScreenAdvertsButtonsAreInsideTheWindowAndApart) {
+TEST(AdLayout, FullScreenAdvertButtonsAreInsideAndApart) {
     for (auto format : {bt::ads::AdFormat::Interstitial, bt::ads::AdFormat::Rewarded, bt::ads::AdFormat::AppOpen}) {
         for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(800, 600), glm::ivec2(2560, 1440)}) {
             SCOPED_TRACE(std::string(bt::ads::format_name(format)) + " " + std::to_string(screen.x));

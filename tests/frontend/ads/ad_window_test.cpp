@@ -85,7 +85,7 @@ TEST_F(AdWindowTest, TheAppOpenAdvertTakesEveryInputUntilItIsClosed) {
     EXPECT_TRUE(active(kModes)) << "with the advert gone the menu hears the click";
 }
 
-TEST_F(AdWindowTest, EscapeClosesTheAdvertWithoutPressingTheGamesBackKey) {
+TEST_F(AdWindowTest, EscapeClosesTheAdvertNotTheGamesBackKey) {
     past_the_menus_overlay();
     ASSERT_TRUE(shown());
     key(SDL_SCANCODE_ESCAPE, true);
@@ -153,7 +153,7 @@ struct VideoCase {
 
 class AdWindowVideoTest : public AdWindowTest, public ::testing::WithParamInterface<VideoCase> {};
 
-TEST_P(AdWindowVideoTest, TheVideoPaysWhenItsCountdownEnds) {
+TEST_P(AdWindowVideoTest, PaysWhenItsCountdownEnds) {
     const VideoCase& c = GetParam();
     key(SDL_SCANCODE_ESCAPE, true);
     key(SDL_SCANCODE_ESCAPE, false);
@@ -177,7 +177,7 @@ TEST_P(AdWindowVideoTest, TheVideoPaysWhenItsCountdownEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Closed, AdWindowVideoTest,
                          ::testing::Values(VideoCase{"early", 2.5, false}, VideoCase{"after the countdown", 5.2, true}),
-                         [](const auto& info) { return std::string(info.param.paid ? "AfterTheCountdown" : "Early"); });
+                         [](const auto& info) { return std::string(info.param.paid ? "Late" : "Early"); });
 
 }  // namespace
 }  // namespace bt::test

@@ -110,7 +110,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ActorPoseTest, FourLeggedRigsStrideByTheirAgentsSpeedAndTheirSize) {
+TEST_F(ActorPoseTest, FourLeggedRigsStrideBySpeedAndSize) {
     const GameObject* fox_foot = part(*fox, "Model/Leg_FL/Leg_FL_Mesh");
     const GameObject* moose_foot = part(*moose, "Model/Leg_FL/Leg_FL_Mesh");
     const auto rest = drawn(0, false);
@@ -158,7 +158,7 @@ TEST_F(ActorPoseTest, APersonsLegsSwingOppositeAndTheArmsAgainstThem) {
     }
 }
 
-TEST_F(ActorPoseTest, AnArmedPersonCarriesTheRifleLoweredAndRaisesItToShoot) {
+TEST_F(ActorPoseTest, ArmedPersonLowersRifleAndRaisesItToShoot) {
     const GameObject* barrel = part(*hunter, "Model/Rifle/Barrel");
     const GameObject* grip = part(*hunter, "Model/Rifle/Grip");
     const GameObject* hand = part(*hunter, "Model/Arm_R/Forearm_R/Arm_R_Hand");

@@ -23,7 +23,7 @@ bt::ParticleSystem& still_particle(bt::Engine& engine, const glm::vec3& at, cons
 
 }  // namespace
 
-TEST_F(ParticleBatchTest, EachSystemDrawsInItsColourWhereItsParticlesProject) {
+TEST_F(ParticleBatchTest, EachSystemDrawsItsColourAtItsParticles) {
     bt::Camera& cam = camera({0, 1, -5}, {0, 1, 0});
     cam.clear_color = {0.2f, 0.2f, 0.2f, 1};
     still_particle(engine, {-1, 1, 0}, {1, 0, 0, 1});

@@ -125,7 +125,7 @@ TEST_F(SceneRendererTest, TurningTheSkyRotationChangesTheSky) {
     EXPECT_LT(mean_difference(straight, back), 1e-4f);
 }
 
-TEST_F(SceneRendererTest, ShadowMapDarkensTheGroundUnderABoxAtQualitiesWithShadows) {
+TEST_F(SceneRendererTest, ShadowQualitiesDarkenTheGroundUnderABox) {
     bt::Camera& cam = camera({0, 6, -6}, {0, 0, 0});
     bt::Light& light = sun({80, 0, 0}, 1.0f, true);
     settings->ambient_color = {0.2f, 0.2f, 0.2f, 1};
@@ -154,7 +154,7 @@ TEST_F(SceneRendererTest, ShadowMapDarkensTheGroundUnderABoxAtQualitiesWithShado
 // The first frame a textured material is drawn in uploads its picture in the middle of the
 // surface pass, after the shadow map was bound: the sunny ground must still be lit in that
 // frame, not left with the ambient light alone as if all of it lay in shade.
-TEST_F(SceneRendererTest, TheFrameThatUploadsATextureKeepsTheSunOnTheGround) {
+TEST_F(SceneRendererTest, TextureUploadFrameKeepsTheSunOnTheGround) {
     bt::Camera& cam = camera({0, 6, -6}, {0, 0, 0});
     sun({50, 0, 0}, 1.0f, true);
     settings->ambient_color = {0.2f, 0.2f, 0.2f, 1};

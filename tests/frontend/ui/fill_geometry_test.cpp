@@ -37,40 +37,40 @@ struct FillCase {
 };
 
 const FillCase kCases[] = {
-    {"horizontal half from the left", FillMethod::Horizontal, 0, true, 0.5f, 0.5f, [](glm::vec2 p) { return p.x < 0.5f; }},
-    {"horizontal quarter from the right", FillMethod::Horizontal, 1, true, 0.25f, 0.25f, [](glm::vec2 p) { return p.x > 0.75f; }},
-    {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.3f, 0.3f, [](glm::vec2 p) { return p.y < 0.3f; }},
-    {"vertical from the top", FillMethod::Vertical, 1, true, 0.5f, 0.5f, [](glm::vec2 p) { return p.y > 0.5f; }},
-    {"radial 360 quarter from the top, clockwise", FillMethod::Radial360, 2, true, 0.25f, 0.25f,
+    {"horizontal half from left", FillMethod::Horizontal, 0, true, 0.5f, 0.5f, [](glm::vec2 p) { return p.x < 0.5f; }},
+    {"horizontal quarter from right", FillMethod::Horizontal, 1, true, 0.25f, 0.25f, [](glm::vec2 p) { return p.x > 0.75f; }},
+    {"vertical from bottom", FillMethod::Vertical, 0, true, 0.3f, 0.3f, [](glm::vec2 p) { return p.y < 0.3f; }},
+    {"vertical from top", FillMethod::Vertical, 1, true, 0.5f, 0.5f, [](glm::vec2 p) { return p.y > 0.5f; }},
+    {"r360 quarter top cw", FillMethod::Radial360, 2, true, 0.25f, 0.25f,
      [](glm::vec2 p) { return p.x > 0.5f && p.y > 0.5f; }},
-    {"radial 360 quarter from the top, anticlockwise", FillMethod::Radial360, 2, false, 0.25f, 0.25f,
+    {"r360 quarter top acw", FillMethod::Radial360, 2, false, 0.25f, 0.25f,
      [](glm::vec2 p) { return p.x < 0.5f && p.y > 0.5f; }},
-    {"radial 360 eighth from the top, clockwise", FillMethod::Radial360, 2, true, 0.125f, 0.125f,
+    {"r360 eighth top cw", FillMethod::Radial360, 2, true, 0.125f, 0.125f,
      [](glm::vec2 p) { return p.x > 0.5f && p.y > 0.5f && p.x - 0.5f < p.y - 0.5f; }},
-    {"radial 360 half from the bottom, clockwise", FillMethod::Radial360, 0, true, 0.5f, 0.5f,
+    {"r360 half bottom cw", FillMethod::Radial360, 0, true, 0.5f, 0.5f,
      [](glm::vec2 p) { return p.x < 0.5f; }},
-    {"radial 360 three quarters from the right, clockwise", FillMethod::Radial360, 1, true, 0.75f, 0.75f,
+    {"r360 three quarters right cw", FillMethod::Radial360, 1, true, 0.75f, 0.75f,
      [](glm::vec2 p) { return !(p.x > 0.5f && p.y > 0.5f); }},
-    {"radial 180 half from the bottom, clockwise", FillMethod::Radial180, 0, true, 0.5f, 0.5f,
+    {"r180 half bottom cw", FillMethod::Radial180, 0, true, 0.5f, 0.5f,
      [](glm::vec2 p) { return p.x < 0.5f; }},
-    {"radial 180 half from the left, clockwise", FillMethod::Radial180, 3, true, 0.5f, 0.5f,
+    {"r180 half left cw", FillMethod::Radial180, 3, true, 0.5f, 0.5f,
      [](glm::vec2 p) { return p.y > 0.5f; }},
-    {"radial 180 quarter from the bottom, anticlockwise", FillMethod::Radial180, 0, false, 0.25f, 0.25f,
+    {"r180 quarter bottom acw", FillMethod::Radial180, 0, false, 0.25f, 0.25f,
      [](glm::vec2 p) { return p.x > 0.5f && p.y < 2.0f * (p.x - 0.5f); }},
-    {"radial 90 half from bottom-left, clockwise", FillMethod::Radial90, 0, true, 0.5f, 0.5f,
+    {"r90 half bottom-left cw", FillMethod::Radial90, 0, true, 0.5f, 0.5f,
      [](glm::vec2 p) { return p.y > p.x; }},
-    {"radial 90 half from top-right, anticlockwise", FillMethod::Radial90, 2, false, 0.5f, 0.5f,
+    {"r90 half top-right acw", FillMethod::Radial90, 2, false, 0.5f, 0.5f,
      [](glm::vec2 p) { return p.y > p.x; }},
-    {"radial 90 half from top-left, clockwise", FillMethod::Radial90, 1, true, 0.5f, 0.5f,
+    {"r90 half top-left cw", FillMethod::Radial90, 1, true, 0.5f, 0.5f,
      [](glm::vec2 p) { return p.y > 1.0f - p.x; }},
-    {"an origin out of range is origin 0", FillMethod::Horizontal, 7, true, 0.5f, 0.5f, [](glm::vec2 p) { return p.x < 0.5f; }},
+    {"origin out of range is 0", FillMethod::Horizontal, 7, true, 0.5f, 0.5f, [](glm::vec2 p) { return p.x < 0.5f; }},
 };
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillCases : public ::testing::TestWithParam<FillCase> {};
 
-TEST_P(FillCases, ShowExactlyTheExpectedPartOfTheSquare) {
+TEST_P(FillCases, ShowsItsPart) {
     const FillCase& c = GetParam();
     const std::vector<glm::vec2> t = fill_triangles(c.method, c.origin, c.clockwise, c.amount);
     EXPECT_NEAR(triangles_area(t), c.area, 1e-4f);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Fill, FillCases, ::testing::ValuesIn(kCases), [](const 
     return n;
 });
 
-TEST(FillGeometry, NothingAtZeroAndTheWholeSquareAtOneForEveryMethod) {
+TEST(FillGeometry, NothingAtZeroWholeSquareAtOneForEachMethod) {
     for (FillMethod m : {FillMethod::Horizontal, FillMethod::Vertical, FillMethod::Radial90, FillMethod::Radial180,
                          FillMethod::Radial360})
         for (int origin = 0; origin < fill_origin_count(m); ++origin)

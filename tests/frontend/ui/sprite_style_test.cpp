@@ -92,7 +92,7 @@ private:
     }
 };
 
-TEST(SpriteStyle, EverySpriteOfTheQuestSceneIsKnownAndNoneIsABareSquare) {
+TEST(SpriteStyle, QuestSceneSpritesAreKnownAndNoneIsABareSquare) {
     const QuestSprites& s = QuestSprites::get();
     ASSERT_GT(s.names.size(), 20u) << "the quest scene was not built";
     for (const auto& [name, where] : s.names) {

@@ -31,7 +31,7 @@ protected:
     const UiRect rect{{100, 50}, {400, 200}};
 };
 
-TEST_F(TextLayoutTest, EachAlignmentPlacesTheLineInItsCornerEdgeOrCentre) {
+TEST_F(TextLayoutTest, AlignmentsPlaceTheLineInCornerEdgeOrCentre) {
     for (int a = 0; a < 9; ++a) {
         const auto alignment = static_cast<TextAlignment>(a);
         const TextLayout l = layout_text(face, 32, "Woof", rect, alignment);

@@ -70,7 +70,7 @@ protected:
     UiRenderer renderer;
 };
 
-TEST_F(UiRendererTest, AnImageShowsItsColourInItsRectAndATextDrawsInsideItsRect) {
+TEST_F(UiRendererTest, ImageFillsItsRectAndTextDrawsInsideItsRect) {
     image(root(), "Red", {100, 100}, {200, 120}, {1, 0, 0, 1});
     text(root(), "Title", {500, 300}, {300, 80}, "Barktown", 40, {1, 1, 1, 1});
     const GlContext::Pixels px = draw();

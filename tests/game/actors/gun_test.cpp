@@ -74,7 +74,7 @@ TEST_F(GunTest, FiresBurstsAtItsRateThenPausesForTheReload) {
     EXPECT_EQ(g.fireCount, 12);
 }
 
-TEST_F(GunTest, FiresOnlyWhenGameTimeIsPastTheNextShotAndTheDogIsAlive) {
+TEST_F(GunTest, FiresOnlyPastTheNextShotTimeWhileTheDogLives) {
     engine.store().set_int("QuestCompleted", 0);
     engine.load_scene_now(1);
     ASSERT_EQ(now(), 0.0);
@@ -112,7 +112,7 @@ TEST_F(GunTest, FiresOnlyWhenGameTimeIsPastTheNextShotAndTheDogIsAlive) {
     EXPECT_EQ(g.fireCount, before) << "a dog without stats";
 }
 
-TEST_F(GunTest, TheReloadPoseFollowsHalfASecondOfRealTimeEvenWhenPaused) {
+TEST_F(GunTest, ReloadPoseTakesHalfARealSecondEvenWhenPaused) {
     start();
     GunScript& g = gun();
     g.continuousFireCount = 4;
@@ -176,7 +176,7 @@ protected:
     bt::ParticleSystem& bullets() { return *find("/Bullets").get_component<bt::ParticleSystem>(); }
 };
 
-TEST_F(BulletTest, ABulletThatHitsAWallStillHurtsTheDogAndLeavesASparkOnTheWall) {
+TEST_F(BulletTest, WallHitStillHurtsTheDogAndLeavesASpark) {
     start();
     bullets().emit(1);
     seconds(1);
@@ -206,7 +206,7 @@ TEST_F(BulletTest, ABulletThatHitsAWallStillHurtsTheDogAndLeavesASparkOnTheWall)
 
 using ExplosionTest = FightsTest;
 
-TEST_F(ExplosionTest, ShowingItRestartsItsParticlesAndRemovesItFourSecondsLater) {
+TEST_F(ExplosionTest, ShowRestartsParticlesAndEndsFourSecondsLater) {
     extra = [](bt::Scene& s) {
         bt::GameObject& boom = s.create_object("Boom");
         boom.set_active(false);

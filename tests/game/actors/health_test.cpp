@@ -42,7 +42,7 @@ void shooter_scene(bt::Scene& s, bool teeth_inside, bool at_once = false, bool h
 
 using ShooterHealthTest = FightsTest;
 
-TEST_F(ShooterHealthTest, TheDogsAttackDrainsHalfTheBarASecondThenKillsOnce) {
+TEST_F(ShooterHealthTest, DogAttackDrainsHalfABarASecondKillsOnce) {
     extra = [](bt::Scene& s) { shooter_scene(s, true); };
     start();
     Patrol& hunter = *find("/Hunter").get_component<Patrol>();
@@ -68,7 +68,7 @@ TEST_F(ShooterHealthTest, TheDogsAttackDrainsHalfTheBarASecondThenKillsOnce) {
     EXPECT_FALSE(hud().Shooter_Health->active_self());
 }
 
-TEST_F(ShooterHealthTest, ImmediateVolumesKillOnTheFirstContactAndAGoneShooterIsSkipped) {
+TEST_F(ShooterHealthTest, ImmediateKillsOnContactSkipGoneShooters) {
     extra = [](bt::Scene& s) { shooter_scene(s, true, true); };
     start();
     steps(1);
@@ -87,7 +87,7 @@ TEST_F(ShooterHealthTest, ImmediateVolumesKillOnTheFirstContactAndAGoneShooterIs
     EXPECT_EQ(counted(), 1);
 }
 
-TEST_F(ShooterHealthTest, TheDogOpensTheHornChoiceOnceAndItsBodyDrainsNothing) {
+TEST_F(ShooterHealthTest, DogOpensHornChoiceOnceAndDrainsNothing) {
     extra = [](bt::Scene& s) { shooter_scene(s, false, false, true); };
     start();
     auto& volume_state = *find("/ShooterVolume").get_component<shooter_Health>();
@@ -134,7 +134,7 @@ void wolf_scene(bt::Scene& s, glm::vec3 at = {0, 0, 10}) {
 
 using EnemyHealthTest = FightsTest;
 
-TEST_F(EnemyHealthTest, ShowsTheAnimalAndReportsItsKillOnceWhileTheDogStays) {
+TEST_F(EnemyHealthTest, ShowsAnimalAndReportsOneKillWhileDogStays) {
     extra = [](bt::Scene& s) { wolf_scene(s); };
     start();
     bt::Ref<bt::GameObject> wolf(&find("/Wolf"));
@@ -195,7 +195,7 @@ protected:
     bt::GameObject* biter = nullptr;
 };
 
-TEST_F(BiteTest, TheDogBitesAnAnimalToDeathAndItsBarFollowsBiteByBite) {
+TEST_F(BiteTest, BitesKillAnAnimalAndItsBarFollowsEachBite) {
     extra = [this](bt::Scene& s) {
         biter = &build_dog(s, std::make_shared<bt::Material>("Dog"));
         biter->transform().set_position({0, 0, 10});

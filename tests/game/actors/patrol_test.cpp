@@ -191,7 +191,7 @@ TEST_F(PatrolTest, AnIdleOnlyShooterNeverMovesOrShootsButCanBeKilled) {
     EXPECT_EQ(humans_left(), 4);
 }
 
-TEST_F(PatrolTest, AKillCountsOnceDropsOneTurnedRewardAndRemovesTheHunter) {
+TEST_F(PatrolTest, KillCountsOnceDropsATurnedRewardRemovesHunter) {
     extra = [](bt::Scene& s) {
         bt::GameObject& h = hunter(s, "Hunter", {4, 0, 4});
         h.transform().set_rotation(bt::Transform::from_euler({0, 40, 0}));

@@ -7,7 +7,7 @@ namespace {
 
 class DirectCount : public PickupsTest {};
 
-TEST_F(DirectCount, CountsOnceTheWaitAfterTheFirstTouchEvenAfterLeaving) {
+TEST_F(DirectCount, CountsOnceAWaitAfterFirstTouchEvenAfterLeaving) {
     for (bool box : {true, false}) {
         SCOPED_TRACE(box ? "box volume" : "sphere volume");
         start();

@@ -113,7 +113,7 @@ TEST_F(JumpPad, ShortArraysAreReportedAndTheJumpStillEnds) {
 
 class Removal : public PickupsTest {};
 
-TEST_F(Removal, TheDogsTouchRemovesTheObjectAfterThreeSecondsOrFourForFood) {
+TEST_F(Removal, TouchRemovesAfterThreeSecondsOrFourForFood) {
     for (bool food : {false, true}) {
         SCOPED_TRACE(food ? "food" : "other");
         start();

@@ -92,7 +92,7 @@ TEST_F(Tongue, ButtonPickupCarryAndDropCountTheCollectableOnce) {
     EXPECT_EQ(counted(), 1);
 }
 
-TEST_F(Tongue, APressAwayFromCollectablesStaysArmedForTheNextOneTouched) {
+TEST_F(Tongue, PressAwayFromPickupsStaysArmedForTheNextTouch) {
     start();
     collectable("Snackbox", {10, 0, 0}, false, 1, Animals::FootBall);
     hud().tougebuttonPressed();
@@ -134,7 +134,7 @@ TEST_F(Tongue, ADisplayIndexOutOfRangeCarriesAndCountsWithoutACopy) {
     EXPECT_EQ(dropped("Ball") + dropped("Snack"), 0);
 }
 
-TEST_F(Tongue, EnablingHidesTheDisplaysWearsHornZeroAndShowsToungsInTheFootballQuestOnly) {
+TEST_F(Tongue, EnablingHidesDisplaysWearsHornZeroFootballToungs) {
     for (int32_t stored : {18, 19, 20}) {
         SCOPED_TRACE(stored);
         start(stored);

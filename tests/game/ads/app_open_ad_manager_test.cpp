@@ -78,7 +78,7 @@ TEST_F(AppOpenTest, AFailedLoadIsLoggedAndNothingFollows) {
     EXPECT_EQ(requests_of(AdFormat::AppOpen).size(), 1u);
 }
 
-TEST_F(AppOpenTest, TheRequestAsksForPersonalisedAdvertsOnlyWhenConsentValueIsTwo) {
+TEST_F(AppOpenTest, RequestIsPersonalisedOnlyWhenConsentIsTwo) {
     struct Case {
         std::optional<int> stored;
         const char* npa;

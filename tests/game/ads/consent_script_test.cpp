@@ -19,7 +19,7 @@ protected:
     bt::Engine engine;
 };
 
-TEST_F(ConsentTest, StoresConsentAndStartsTheSdkNowAndTwoSecondsLater) {
+TEST_F(ConsentTest, StoresConsentStartsSdkNowAndTwoSecondsLater) {
     ASSERT_EQ(engine.store().get_int("ConsentAccepted", -1), -1);
     engine.create_object("Consent").add_component<ConsentScript>();
     EXPECT_EQ(engine.store().get_int("ConsentAccepted", -1), 1);

@@ -23,7 +23,7 @@ struct NameCase {
     const char* logged;
 };
 
-TEST_F(DesignEventTest, SpacesBecomeUnderscoresAndTheEventReachesTheService) {
+TEST_F(DesignEventTest, SpacesBecomeUnderscoresAndTheEventIsSent) {
     const NameCase cases[] = {
         {"Rated_from_Gameplay", "Rated_from_Gameplay"},
         {"Quest Started 3", "Quest_Started_3"},

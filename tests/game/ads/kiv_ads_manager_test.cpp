@@ -93,7 +93,7 @@ TEST_F(AdsTest, AnInterstitialIsShownOnlyWhenOneIsReady) {
                                                     "ShowInterstitialAd"}));
 }
 
-TEST_F(AdsTest, ARewardedVideoRunsTheNoVideoActionAtOnceWhenNoneIsLoaded) {
+TEST_F(AdsTest, RewardedVideoRunsNoVideoActionWhenNoneLoaded) {
     register_fake();
     int done = 0, no_video = 0;
     KivAdsManager::ShowRewardedAd([&] { ++done; }, [&] { ++no_video; });

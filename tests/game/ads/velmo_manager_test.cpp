@@ -17,7 +17,7 @@ using bt::ads::AdSize;
 
 class ManagerTest : public AdsWorld {};
 
-TEST_F(ManagerTest, StartingLoadsAnInterstitialAndAVideoAndRunsTheCallbackOnTheMainThread) {
+TEST_F(ManagerTest, StartLoadsAdvertsAndCallsBackOnTheMainThread) {
     VelmoManager& m = make_manager();
     int done = 0;
     KivAdsManager::InitializeAds(true, [&] { ++done; });
@@ -41,7 +41,7 @@ TEST_F(ManagerTest, StartingLoadsAnInterstitialAndAVideoAndRunsTheCallbackOnTheM
     EXPECT_EQ(count_manager_line("HandleRewardedAdLoaded event received"), 1);
 }
 
-TEST_F(ManagerTest, ABannerFallsBackThroughItsUnitsWithTheSizeAndPositionOfTheFirstCall) {
+TEST_F(ManagerTest, BannerFallsBackThroughUnitsKeepingFirstCall) {
     VelmoManager& m = started_manager();
     sim().set_unit_fill("banner-1", false);
     sim().set_unit_fill("banner-2", false);
@@ -64,7 +64,7 @@ TEST_F(ManagerTest, ABannerFallsBackThroughItsUnitsWithTheSizeAndPositionOfTheFi
     EXPECT_EQ(sim().screen().banners[0].unit, "banner-3");
 }
 
-TEST_F(ManagerTest, WhenEveryBannerUnitFailsNoneShowsUntilTheNextWishStartsAgainAtTheFirst) {
+TEST_F(ManagerTest, AllBannerUnitsFailingShowNoneTillTheNextWish) {
     VelmoManager& m = started_manager();
     sim().set_fill(false);
     m.ShowBannerAd(BannerSize::SmartBanner, 0);
@@ -100,7 +100,7 @@ TEST_F(ManagerTest, HidingABannerThatIsLoadingDestroysItAtOnce) {
     EXPECT_EQ(sim().screen().banners.size(), 1u);
 }
 
-TEST_F(ManagerTest, AShowWhileABannerLoadsKeepsThePositionItLoadsWith) {
+TEST_F(ManagerTest, ShowDuringBannerLoadKeepsItsLoadPosition) {
     VelmoManager& m = started_manager();
     m.ShowBannerAd(BannerSize::SmartBanner, static_cast<int>(BannerPosition::Top));
     m.HideBannerAd();  // the game hides both banners before each show
@@ -115,7 +115,7 @@ TEST_F(ManagerTest, AShowWhileABannerLoadsKeepsThePositionItLoadsWith) {
     EXPECT_EQ(sim().screen().banners[0].position, AdPosition::Top);
 }
 
-TEST_F(ManagerTest, TheLargeBannerIsTheMediumRectangleAtTheBottomRightAndHidesApart) {
+TEST_F(ManagerTest, LargeBannerIsAMediumRectBottomRightHiddenApart) {
     VelmoManager& m = started_manager();
     KivAdsManager::ShowBannerAd(BannerSize::SmartBanner, BannerPosition::Top);
     KivAdsManager::ShowRectBanner(BannerSize::MediumRectangle, BannerPosition::BottomRight);
@@ -134,7 +134,7 @@ TEST_F(ManagerTest, TheLargeBannerIsTheMediumRectangleAtTheBottomRightAndHidesAp
     EXPECT_TRUE(banners[0].size.full_width);
 }
 
-TEST_F(ManagerTest, AVideoWatchedToItsEndPaysOnceInTheNextFrameAndAnotherLoads) {
+TEST_F(ManagerTest, WatchedVideoPaysOnceNextFrameAndAnotherLoads) {
     VelmoManager& m = started_manager();
     int paid = 0, no_video = 0;
     KivAdsManager::ShowRewardedAd([&] { ++paid; }, [&] { ++no_video; });
@@ -178,7 +178,7 @@ TEST_F(ManagerTest, AVideoClosedEarlyPaysNothingAndTheNextAskReloads) {
     EXPECT_TRUE(m.isRewardedAdAvailable());
 }
 
-TEST_F(ManagerTest, BeforeTheStartEveryCallLogsItsLineAndChangesNothing) {
+TEST_F(ManagerTest, BeforeTheStartEveryCallLogsAndChangesNothing) {
     VelmoManager& m = make_manager();
     int paid = 0;
     struct Case {
@@ -239,7 +239,7 @@ TEST_F(ManagerTest, RequestsAskForPersonalisedAdvertsOnlyWithConsent) {
     }
 }
 
-TEST_F(ManagerTest, AClosedInterstitialLoadsTheNextAndAMissStartsALoad) {
+TEST_F(ManagerTest, ClosedInterstitialLoadsNextAMissStartsALoad) {
     VelmoManager& m = started_manager();
     KivAdsManager::ShowInterstitialAd();
     frame();
@@ -283,7 +283,7 @@ struct Receiver : IRewardedInterstitialHandler {
     void onRewardAdDismissedBeforeGrant() override { calls.push_back("dismissed before grant"); }
 };
 
-TEST_F(ManagerTest, ARewardedInterstitialTellsItsReceiverWhatCameOfIt) {
+TEST_F(ManagerTest, RewardedInterstitialTellsReceiverTheOutcome) {
     struct Case {
         const char* name;
         bool watched;
@@ -313,7 +313,7 @@ TEST_F(ManagerTest, ARewardedInterstitialTellsItsReceiverWhatCameOfIt) {
     EXPECT_EQ(count_manager_line("Rewarded interstitial ad has dismissed presentation."), 2);
 }
 
-TEST_F(ManagerTest, TheFirstManagerRegistersAndALaterOneRemovesItself) {
+TEST_F(ManagerTest, FirstManagerRegistersALaterOneRemovesItself) {
     VelmoManager& first = make_manager();
     EXPECT_EQ(VelmoManager::adManager.get(), &first);
     EXPECT_EQ(VelmoManager::sharedManager(), &first);

@@ -18,7 +18,7 @@ struct StateCase {
     float active_z;                    // tells equally named states apart
 };
 
-TEST_F(CameraRigTest, ChangeStatePicksTheFirstStateOfThatNameAndIgnoresTheActiveOnesName) {
+TEST_F(CameraRigTest, ChangeStatePicksFirstOfThatNameIgnoringActive) {
     const StateCase cases[] = {
         {"the default joins the list as Normal and stays active", true, {state("Normal", -3)}, {}, "Normal", -6},
         {"without it, the first Normal of the list", false, {state("Normal", -3), state("Normal", -4)}, {}, "Normal", -3},

@@ -16,7 +16,7 @@ float pitch_of(const bt::GameObject& o) {
     return p > 180 ? p - 360 : p;
 }
 
-TEST_F(CameraRigTest, TiltStaysInTheDefaultStatesRangeInFreeFollowAndAtTenInSmoothFollow) {
+TEST_F(CameraRigTest, TiltIsInDefaultRangeOrTenInSmoothFollow) {
     struct Case {
         const char* name;
         bool smooth;
@@ -45,7 +45,7 @@ TEST_F(CameraRigTest, TiltStaysInTheDefaultStatesRangeInFreeFollowAndAtTenInSmoo
     }
 }
 
-TEST_F(CameraRigTest, SmoothFollowSitsOnTheTargetAndSwingsBehindItsHeading) {
+TEST_F(CameraRigTest, SmoothFollowSitsOnTargetSwingsBehindHeading) {
     setup = [](CameraManager& r) { r.isSmoothFollow = true; };
     load();
     dog->transform().set_position({4, 1, -2});
@@ -81,7 +81,7 @@ TEST_F(CameraRigTest, LookAngleWrapsToZeroBeyondAFullTurn) {
     }
 }
 
-TEST_F(CameraRigTest, FreeFollowTrailsTheTargetAndTurnsWithSmoothedInput) {
+TEST_F(CameraRigTest, FreeFollowTrailsAndTurnsWithSmoothedInput) {
     setup = [](CameraManager& r) {
         r.holdCamera = false;
         r.targetPosOffset = {0, 2, 0};
@@ -120,7 +120,7 @@ TEST_F(CameraRigTest, FreeFollowTrailsTheTargetAndTurnsWithSmoothedInput) {
     EXPECT_NEAR(rig->lookAngle, yaw, 1e-4f);
 }
 
-TEST_F(CameraRigTest, FramingEasesToTheActiveStateOrTheDefaultsItBorrows) {
+TEST_F(CameraRigTest, FramingEasesToActiveStateOrBorrowedDefaults) {
     struct Case {
         const char* name;
         bool use_position, use_z, use_fov;
@@ -152,7 +152,7 @@ TEST_F(CameraRigTest, FramingEasesToTheActiveStateOrTheDefaultsItBorrows) {
     }
 }
 
-TEST_F(CameraRigTest, EasingFollowsGameTimeSoAPausedGameEasesAThousandTimesSlower) {
+TEST_F(CameraRigTest, PausedGameEasesAThousandTimesSlower) {
     struct Run {
         float scale;
         float z_moved = 0, fov_moved = 0, x_moved = 0;

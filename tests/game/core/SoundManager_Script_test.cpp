@@ -46,7 +46,7 @@ TEST_F(SoundManagerTest, ChannelsDoNotCutEachOtherAndClicksRestart) {
     EXPECT_TRUE(music->is_playing()) << "the music channel loops";
 }
 
-TEST_F(SoundManagerTest, ResumeRestartsTheMusicAndSecondServiceRemovesItself) {
+TEST_F(SoundManagerTest, ResumeRestartsMusicSecondServiceLeaves) {
     auto* first = SoundManager_Script::_instance.get();
     first->playMusic_Sound(first->gpSound);
     first->gp_Sound_Stop();

@@ -84,7 +84,7 @@ TEST_F(Quality, TheMenuRuleFollowsTheTiersToTheirEdges) {
     }
 }
 
-TEST_F(Quality, EachSceneStartGoesByOneFigureAndAnUnknownOneIsSaidOnce) {
+TEST_F(Quality, EachSceneStartTakesOneFigureUnknownSaidOnce) {
     Menu m(0);  // a platform that reports nothing
     EXPECT_EQ(m.device.quality_level(), 2);
     EXPECT_EQ(lines_holding(kUnknownMemory), 1);

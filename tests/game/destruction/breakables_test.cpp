@@ -153,7 +153,7 @@ protected:
     }
 };
 
-TEST_F(Breakables, FirstFrameShowsTheLookAndTunesTheSoundWithoutBreaking) {
+TEST_F(Breakables, FirstFrameShowsLookTunesSoundWithoutBreaking) {
     build();
     breaks->AutoDestroy = false;
     engine.step(kFrame);
@@ -230,7 +230,7 @@ TEST_F(Breakables, AThrownStoneBreaksItThroughThePhysics) {
     EXPECT_EQ(breaks->Health, 100);
 }
 
-TEST_F(Breakables, ABreakDropsACoinThrowsTheFragmentsAndRemovesThePropLater) {
+TEST_F(Breakables, BreakDropsACoinThrowsFragmentsRemovesPropLater) {
     build();
     breaks->AutoDestroy = false;
     engine.step(kFrame);
@@ -307,7 +307,7 @@ TEST_F(Breakables, TapsBreakItOnceAndOnlyWhenAsked) {
     EXPECT_EQ(crashes(), 1);
 }
 
-TEST_F(Breakables, ItBreaksOnItsOwnTwoScaledSecondsAfterItsFirstFrame) {
+TEST_F(Breakables, BreaksByItselfTwoScaledSecondsAfterFirstFrame) {
     build();
     engine.step(kFrame);  // the first frame arranges the break
     run_seconds(1.9);
@@ -328,7 +328,7 @@ TEST_F(Breakables, ItBreaksOnItsOwnTwoScaledSecondsAfterItsFirstFrame) {
     prop = nullptr;
 }
 
-TEST_F(Breakables, AnEarlierBreakCallsOffTheAutomaticOneSoOneBreakGivesOneCoin) {
+TEST_F(Breakables, EarlierBreakCallsOffTheAutomaticOne) {
     build();
     breaks->BreakByClick = true;
     engine.step(kFrame);

@@ -56,7 +56,7 @@ TEST_F(Hud, StepCounterOpensTheDialogForItsFirstStepsOnly) {
 }
 
 // The scene builder and the scenario scripts reach these by name.
-TEST(DestructionReflection, ModelFieldsAndOperationsAreRegisteredByTheirNames) {
+TEST(DestructionReflection, ModelFieldsAndOperationsAreRegistered) {
     const bt::TypeInfo& g = Gameplay_Script_Handler::static_type();
     for (const char* f : {"totalLevels_mode2", "selectedLevel_Prefs_mode2", "objectiveText_mode2", "Canvas_CF",
                           "rotatespeed", "Level_Coins", "Slogans", "Total_point_dummy", "level_complete_test",

@@ -7,7 +7,7 @@ namespace {
 
 using LevelStart = DestructionTest;
 
-TEST_F(LevelStart, ChosenLevelIsCopiedUnderTheParentAndItsObjectiveFollowsTheOverlay) {
+TEST_F(LevelStart, ChosenLevelIsCopiedAndObjectiveFollowsOverlay) {
     engine.time().set_time_scale(0.5f);
     start(3);
     EXPECT_EQ(log_lines("Coming in the Gameplay"), 1);
@@ -38,7 +38,7 @@ TEST_F(LevelStart, ChosenLevelIsCopiedUnderTheParentAndItsObjectiveFollowsTheOve
     EXPECT_EQ(find("/Objective/Frame/Text").get_component<bt::Text>()->text, "Objective 3");
 }
 
-TEST_F(LevelStart, OkClosesWithTwoClicksShowsControlsLaterAndPlacesTheDog) {
+TEST_F(LevelStart, OkClosesInTwoClicksShowsControlsPlacesTheDog) {
     start(4);
     run_seconds(2.1);
     const int clicks = plays_of("click");
@@ -92,7 +92,7 @@ TEST_F(LevelStart, MissingObjectiveTextLeavesTheDialogEmpty) {
     EXPECT_TRUE(Level_Model_Destruction::instance) << "the level itself is there";
 }
 
-TEST_F(LevelStart, CutsceneThatEndsByItselfSetsTheFarClipASkippedOneDoesNot) {
+TEST_F(LevelStart, EndedCutsceneSetsFarClipASkippedOneDoesNot) {
     levels[1].isCutscene = true;
     levels[1].Cutscene_delay = 3;
     levels[2] = levels[1];
@@ -123,7 +123,7 @@ TEST_F(LevelStart, CutsceneThatEndsByItselfSetsTheFarClipASkippedOneDoesNot) {
     }
 }
 
-TEST_F(LevelStart, SkyIsSetAfterItsDelayUnlessTheLevelWasSkippedFirst) {
+TEST_F(LevelStart, SkyIsSetAfterItsDelayUnlessSkippedFirst) {
     levels[1].isEvening = levels[1].isRaining = true;  // evening comes first
     levels[2].isRaining = true;
     levels[3] = levels[2];

@@ -41,7 +41,7 @@ protected:
 
 // ---------------------------------------------------------------- the step counter
 
-TEST_F(LevelSteps, EachTaskNumberOpensTheDialogOnItsFirstStepsWithItsOwnTexts) {
+TEST_F(LevelSteps, EachTaskNumberOpensTheDialogWithItsOwnTexts) {
     struct Case {
         int32_t task;
         std::vector<std::string> texts;  // what six calls from a fresh counter open, in order
@@ -102,7 +102,7 @@ TEST_F(LevelSteps, AStepWithoutATextKeepsWhatTheDialogShows) {
 
 // ---------------------------------------------------------------- the dialog
 
-TEST_F(LevelSteps, EachOpeningClosesEightRealSecondsLaterWhateverOkAndTheTimeScaleDo) {
+TEST_F(LevelSteps, OpeningsCloseAfterEightRealSecondsRegardless) {
     start_steps();
     engine.time().set_time_scale(0);  // the horn-panel kind of stop: real time goes on
     const int clicks = plays_of("click");
@@ -129,7 +129,7 @@ TEST_F(LevelSteps, EachOpeningClosesEightRealSecondsLaterWhateverOkAndTheTimeSca
     EXPECT_EQ(shown_text(), "second");
 }
 
-TEST_F(LevelSteps, SecondaryObjectivesShowInOrderAndNothingPastTheLast) {
+TEST_F(LevelSteps, SecondaryObjectivesShowInOrderNothingPastLast) {
     start_steps();
     level().secObjective_mode2 = {"Ring one", "Ring two", "Ring three"};
     for (const char* expected : {"Ring one", "Ring two", "Ring three", "Ring three"}) {
@@ -307,7 +307,7 @@ TEST_F(Checkpoints, AHookFiresOnceForThePlayerAndSkipsWhatIsMissing) {
     EXPECT_TRUE(orphan.fired);
 }
 
-TEST_F(Checkpoints, AFinalSpotThatCompletesTheLevelRunsTheSequenceOnGameTime) {
+TEST_F(Checkpoints, FinalSpotRunsTheCompletionSequenceOnGameTime) {
     start_checkpoints();
     Spot s = spot("Finish", {10, 0, 0});
     bt::GameObject& cutscene = marker("Cutscene", false);
@@ -390,7 +390,7 @@ TEST(CheckpointRingLook, VanishScaleSwellsThenShrinksToNothing) {
     EXPECT_EQ(ring.vanish_scale(0), 0) << "no time to vanish: gone at once";
 }
 
-TEST(LevelStepsReflection, ClassesAndFieldsAreRegisteredByTheirNames) {
+TEST(LevelStepsReflection, ClassesAndFieldsAreRegisteredByName) {
     const bt::TypeInfo& c = LevelTaskHandler::static_type();
     for (const char* f : {"finalSpot", "spawnNextTrigger", "NextobjEnable", "PreviousDisable", "CutScenes",
                           "delay_cutscene", "levelCompleted"})

@@ -15,7 +15,7 @@ protected:
     int active_scene() { return engine.active_scene()->build_index(); }
 };
 
-TEST_F(Results, CountUpRunsThroughTheWalletInRealTimeStepsThenShowsTheGold) {
+TEST_F(Results, CountUpStepsThroughTheWalletInRealTimeThenGold) {
     play(1);
     wallet().setTotalCoins(500);
     gsh().Level_Coins->text = "75";
@@ -46,7 +46,7 @@ struct UnlockCase {
 
 class Completion : public Results, public ::testing::WithParamInterface<UnlockCase> {};
 
-TEST_P(Completion, PanelAfterTwoSecondsUnlockGoldAndSlowTimeOneSecondLater) {
+TEST_P(Completion, PanelUnlockGoldSlowTime) {
     const UnlockCase c = GetParam();
     use_fake_ads();
     engine.store().set_int("unlockLevel_mode2", c.unlocked_before);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Unlock, Completion,
                                     std::to_string(info.param.unlocked_before);
                          });
 
-TEST_F(Results, SecondCompletionPaysAgainButShowsUnlocksAndReportsOnce) {
+TEST_F(Results, SecondCompletionPaysAgainUnlocksAndReportsOnce) {
     engine.store().set_int("unlockLevel_mode2", 3);
     play(3);
     complete_all_tasks();
@@ -235,7 +235,7 @@ TEST_F(Results, RestartReloadsThisSceneAndHomeLoadsTheMenu) {
     EXPECT_FALSE(Gameplay_Script_Handler::gsh);
 }
 
-TEST_F(Results, NextButtonMarksTheStoreAndLoadsTheMenuLeavingTimeSlow) {
+TEST_F(Results, NextMarksTheStoreAndLoadsTheMenuLeavingTimeSlow) {
     play(1);
     gsh().level_complete_dailoug(1);
     run_seconds(2.1);
@@ -299,7 +299,7 @@ TEST_F(Results, RequestWithoutVideoClearsItsFlagSoTheSkipVideoSkips) {
     EXPECT_EQ(active_scene(), 0);
 }
 
-TEST_F(Results, SkipOfALowerLevelUnlocksNothingAndWithoutAdsTheFlagWaits) {
+TEST_F(Results, LowerSkipUnlocksNothingAndWithoutAdsFlagWaits) {
     engine.store().set_int("unlockLevel_mode2", 6);
     play(3);
     gsh().showRewardedAdforSkipLevel();  // no ad manager: neither action runs

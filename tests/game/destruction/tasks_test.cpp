@@ -129,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(Hits, FirstContactCountsPaysAndBreaksTheObjectHalfASecondOfRealTimeLater) {
+TEST_F(Hits, FirstContactCountsPaysBreaksHalfARealSecondLater) {
     levels[2].tasks = {{Task_Type::Break_Boxes, 3}};
     start_with_dog(2);
     bt::GameObject& crate = prop("Crate", Task_Type::Break_Boxes, 25, {10, 0, 0});

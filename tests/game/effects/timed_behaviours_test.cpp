@@ -71,7 +71,7 @@ struct TimedBehaviours : ::testing::Test {
 
 enum class Clock { Real, Scaled };
 
-TEST_F(TimedBehaviours, EachBehaviourKeepsItsOwnClockWhileTheGameIsStopped) {
+TEST_F(TimedBehaviours, EachKeepsItsOwnClockWhileTheGameIsStopped) {
     struct Case {
         const char* what;
         Clock clock;
@@ -153,7 +153,7 @@ TEST_F(TimedBehaviours, EachBehaviourKeepsItsOwnClockWhileTheGameIsStopped) {
     }
 }
 
-TEST_F(TimedBehaviours, NestedHidingGivesTheCameraItsRealDistanceBack) {
+TEST_F(TimedBehaviours, NestedHidingRestoresTheCameraDistance) {
     bt::GameObject& horns = panel("Horn panel");
     bt::GameObject& pause = panel("Pause panel");
     horns.set_active(true);
@@ -171,7 +171,7 @@ TEST_F(TimedBehaviours, NestedHidingGivesTheCameraItsRealDistanceBack) {
     EXPECT_TRUE(barn.active_self());
 }
 
-TEST_F(TimedBehaviours, APanelClosedBeforeItsHidingRanLeavesTheCameraAlone) {
+TEST_F(TimedBehaviours, PanelClosedBeforeHidingLeavesCameraAlone) {
     bt::GameObject& pause = panel("Pause panel");
     pause.set_active(true);
     run_seconds(0.1);

@@ -77,7 +77,7 @@ TEST_F(TweenComponents, TweenManagerMovesOnlyTheChosenAxisInRealTime) {
     EXPECT_EQ(tweens.count(), 0u) << "one run, then done";
 }
 
-TEST_F(TweenComponents, FreshTweenManagerOnlyPinsTheVerticalPositionToZero) {
+TEST_F(TweenComponents, FreshManagerPinsOnlyVerticalPositionToZero) {
     bt::GameObject& o = element("Panel");
     rect(o).set_anchored_position({12, 40});
     o.add_component<TweenManager>();
@@ -88,7 +88,7 @@ TEST_F(TweenComponents, FreshTweenManagerOnlyPinsTheVerticalPositionToZero) {
     }
 }
 
-TEST_F(TweenComponents, ScalePulseUsesTheDefaultEaseAndOutlivesItsComponent) {
+TEST_F(TweenComponents, ScalePulseUsesDefaultEaseOutlivesComponent) {
     bt::GameObject& o = element("Level 1");
     auto& tm = o.add_component<TweenManager>();
     tm.isPosition = false;
@@ -134,7 +134,7 @@ TEST_F(TweenComponents, FadeWaitsItsDelayAndIsSkippedWithoutAGroup) {
     EXPECT_EQ(tweens.count_tweens_of(bare), 0);
 }
 
-TEST_F(TweenComponents, RectTweenerSetsUpAfterItsRealDelayAndASecondEnableRestarts) {
+TEST_F(TweenComponents, RectTweenerAwaitsRealDelayReenableRestarts) {
     bt::GameObject& o = element("Badge");
     auto& rt = o.add_component<RectTweener>();
     rt.tweenType = TweenType::Position;
@@ -184,7 +184,7 @@ TEST_F(TweenComponents, RectTweenerSoundPlaysOnACompletedMoveOnly) {
     }
 }
 
-TEST_F(TweenComponents, TransformTweenerWithNoDurationJumpsAfterItsDelayAndRaisesItsList) {
+TEST_F(TweenComponents, ZeroLengthTweenerJumpsAfterDelayRaisesList) {
     bt::GameObject& receiver = engine.create_object("Receiver");
     auto& counter = receiver.add_component<CompletionCounter>();
     bt::GameObject& prop = engine.create_object("Prop");

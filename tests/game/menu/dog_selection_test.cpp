@@ -11,13 +11,13 @@ namespace {
 using menu_test::logged;
 using menu_test::MenuScene;
 
-TEST(DogStoreKeys, UnlockKeysAreTheNumberInDecimalWithoutASeparator) {
+TEST(DogStoreKeys, UnlockKeysAreThePlainDecimalNumber) {
     EXPECT_EQ(Dog_Selection::unlock_key(0), "char_unlock0");
     EXPECT_EQ(Dog_Selection::unlock_key(3), "char_unlock3");
     EXPECT_EQ(Dog_Selection::unlock_key(12), "char_unlock12");
 }
 
-TEST_F(MenuScene, FirstOpeningOnAnEmptyStoreWritesItsKeysAndShowsDogZero) {
+TEST_F(MenuScene, EmptyStoreOpeningWritesKeysAndShowsDogZero) {
     load_menu();
     Dog_Selection& dogs = open_dogs();
     EXPECT_EQ(stored("char_unlock0"), 1);
@@ -86,7 +86,7 @@ TEST_F(MenuScene, PanelOpensOnTheLastDogOfTheUnbrokenRunFromDogZero) {
     }
 }
 
-TEST_F(MenuScene, BuyingPaysFromGoldAndRefusesWhatTheBalanceCannotCover) {
+TEST_F(MenuScene, BuyingPaysFromGoldRefusesWhatItCannotCover) {
     load_menu();
     Dog_Selection& dogs = open_dogs();
     const int price = content.dogs[1].price;
@@ -142,7 +142,7 @@ TEST_F(MenuScene, CameraGlidesToTheStandAndItsIndexWrapsBothWays) {
     EXPECT_EQ(dogs.index, 0);
 }
 
-TEST(DogMaterialSet, PutsTheStoredDogsCoatOnTheSharedMaterialAndMendsABadIndex) {
+TEST(DogMaterialSet, PutsStoredCoatOnSharedMaterialMendsBadIndex) {
     bt::Log::set_echo(false);
     struct Case {
         int stored;

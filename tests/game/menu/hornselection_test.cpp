@@ -16,7 +16,7 @@ protected:
     }
 };
 
-TEST_F(HornChoice, AChosenHornReplacesTheOneWornAndTheGameResumesWithTheAttackHint) {
+TEST_F(HornChoice, ChosenHornIsWornAndTheGameResumesWithAttackHint) {
     start();
     EXPECT_EQ(worn(), (std::vector<bool>{true, false, false}));
     hud().hornSelection();
@@ -36,7 +36,7 @@ TEST_F(HornChoice, AChosenHornReplacesTheOneWornAndTheGameResumesWithTheAttackHi
     EXPECT_EQ(worn(), (std::vector<bool>{false, true, false})) << "one set of horns at a time";
 }
 
-TEST_F(HornChoice, AHornNumberTheDogDoesNotHaveKeepsItsHornsButStillResumes) {
+TEST_F(HornChoice, UnownedHornNumberKeepsTheHornsButResumes) {
     start();
     hud().hornSelection();
     panel().hornButtonPressed(7);

@@ -16,7 +16,7 @@ struct LockCase {
     bool logs;                  // a line naming the key and the value
 };
 
-TEST_F(MenuScene, QuestLevelPanelOpensTheFirstMode3LevelsEachTimeItOpens) {
+TEST_F(MenuScene, QuestLevelPanelOpensFirstMode3LevelsEachTime) {
     // In this order on one menu: a lower value after a higher one must lock again.
     const LockCase cases[] = {
         {std::nullopt, 0, false}, {0, 0, false}, {1, 1, false}, {3, 3, false}, {4, 4, false},
@@ -45,7 +45,7 @@ TEST_F(MenuScene, QuestLevelPanelOpensTheFirstMode3LevelsEachTimeItOpens) {
     }
 }
 
-TEST(LevelSelectionCount, StoredValuesAreHeldToTheFourUnlockableLevels) {
+TEST(LevelSelectionCount, StoredValuesAreHeldToFourLevels) {
     const std::pair<int32_t, int32_t> cases[] = {
         {INT32_MIN, 0}, {-1, 0}, {0, 0}, {1, 1}, {4, 4}, {5, 4}, {INT32_MAX, 4},
     };

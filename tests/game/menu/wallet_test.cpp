@@ -25,7 +25,7 @@ struct WalletTest : ::testing::Test {
     MyStoreHandler& wallet() { return *MyStoreHandler::myStoreInstance; }
 };
 
-TEST_F(WalletTest, BalanceLivesInTheStoreAndOneWalletSurvivesMenuVisits) {
+TEST_F(WalletTest, BalanceIsStoredOneWalletSurvivesMenuVisits) {
     EXPECT_EQ(wallet().getTotalCoins(), 0);
     wallet().setTotalCoins(1400);
     EXPECT_EQ(engine.store().get_int("totalCoins_Earned", -1), 1400);

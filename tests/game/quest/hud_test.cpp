@@ -24,7 +24,7 @@ TEST_F(Hud, EnablingRestoresTimeHidesTheControlsAndShowsTheBanner) {
     EXPECT_EQ(std::vector<std::string>(ads.calls.begin(), ads.calls.begin() + 5), banner);
 }
 
-TEST_F(Hud, PauseSlowsTimeBehindItsPanelResumeAndTheHornPanelSetTheirOwnScales) {
+TEST_F(Hud, PauseSlowsTimeResumeAndHornPanelSetTheirScales) {
     start(0);
     ads.calls.clear();
     hud().Pause();
@@ -79,7 +79,7 @@ struct WinCase {
 
 class WinPanel : public Hud, public ::testing::WithParamInterface<WinCase> {};
 
-TEST_P(WinPanel, AWinRaisesTheUnlockedLevelsUpToFourAndPaysFiveHundredCoins) {
+TEST_P(WinPanel, WinRaisesUnlockedLevelsUpToFourPays500) {
     const WinCase c = GetParam();
     if (c.stored) engine.store().set_int("mode3", c.mode3);
     engine.store().set_int("totalCoins_Earned", 1200);
@@ -109,7 +109,7 @@ struct LeaveCase {
 
 class Leaving : public Hud, public ::testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(Leaving, RestartAndNextReloadTheQuestSceneUnlessTheQuestLevelsAreDone) {
+TEST_P(Leaving, RestartAndNextReloadUnlessQuestLevelsDone) {
     const LeaveCase c = GetParam();
     start(0, c.mode3);
     engine.store().set_int("QuestCompleted", c.stored_before);
@@ -140,7 +140,7 @@ struct HintCase {
 
 class Hints : public Hud, public ::testing::WithParamInterface<HintCase> {};
 
-TEST_P(Hints, EachStepShowsTheNextHintOfItsQuestLevelAndTheLastOneAgainPastTheEnd) {
+TEST_P(Hints, EachStepShowsTheNextHintThenRepeatsTheLast) {
     const HintCase c = GetParam();
     start(c.level);
     bt::Animator& anim = *find("/Hint").get_component<bt::Animator>();
@@ -174,7 +174,7 @@ TEST_F(Hud, HintStepsOutsideTheQuestLevelsDoNothing) {
     }
 }
 
-TEST_F(Hud, TheTongueCarryDropsAfterTenScaledSecondsCountingWhatTheDogCarries) {
+TEST_F(Hud, TongueCarryCountsAndDropsAfterTenScaledSeconds) {
     targets_of = [](int) { return Targets{{Animals::FootBall, 3}}; };
     start(19);
     engine.time().set_time_scale(0.5f);
@@ -227,7 +227,7 @@ struct VideoCase {
 
 class CoinVideo : public Hud, public ::testing::WithParamInterface<VideoCase> {};
 
-TEST_P(CoinVideo, PaysFiveHundredOnlyForAPlayedVideoWithTheWalletRegistered) {
+TEST_P(CoinVideo, Pays500OnlyForAPlayedVideoWithAWallet) {
     const VideoCase c = GetParam();
     engine.store().set_int("totalCoins_Earned", 40);
     start(0);
@@ -255,7 +255,7 @@ struct TierCase {
 
 class Quality : public Hud, public ::testing::WithParamInterface<TierCase> {};
 
-TEST_P(Quality, TheDevicesMemorySetsFarClipPickupsAndTerrainDetail) {
+TEST_P(Quality, MemorySetsFarClipPickupsAndTerrainDetail) {
     const TierCase c = GetParam();
     device->set_memory_mb(c.memory_mb);
     start(0);

@@ -24,7 +24,7 @@ protected:
     std::string objective() { return text("/Texts/ObjectiveText"); }
 };
 
-TEST_F(Chain, AFreshStoreRunsTemplateOneAndItsObjectiveAndFadeOnScaledTime) {
+TEST_F(Chain, FreshStoreRunsTemplateOneObjectiveAndFadeOnScaledTime) {
     engine.store().set_int("GoldCollected", 150);
     start(0);
     EXPECT_EQ(text("/Texts/Levelno"), "0");
@@ -50,7 +50,7 @@ TEST_F(Chain, AFreshStoreRunsTemplateOneAndItsObjectiveAndFadeOnScaledTime) {
     EXPECT_FALSE(shown("/Fade"));
 }
 
-TEST_F(Chain, ACompletionPaysMovesTheChainOnAndStartsTheNextQuestAfterWholeRealSeconds) {
+TEST_F(Chain, CompletionPaysAdvancesStartsNextInRealSeconds) {
     start(0);
     run_seconds(6);
     engine.time().set_time_scale(0.001f);  // paused: the chain's wait still runs
@@ -82,7 +82,7 @@ TEST_F(Chain, ACompletionPaysMovesTheChainOnAndStartsTheNextQuestAfterWholeRealS
     EXPECT_TRUE(shown("/Objective"));
 }
 
-TEST_F(Chain, TheWaitBeforeTheNextQuestIsDrawnFromFifteenToNineteenSeconds) {
+TEST_F(Chain, WaitBeforeTheNextQuestIsFifteenToNineteenSeconds) {
     std::set<int> seen;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         bt::Random::seed(seed);
@@ -132,7 +132,7 @@ TEST_F(Chain, TheStoredPositionAtItsLimitStaysThereOnCompletion) {
     EXPECT_TRUE(logged_with("\"QuestCompleted\" 2147483647 + 1 does not fit"));
 }
 
-TEST_F(Chain, ACompletionWithoutARunningQuestIsDroppedAndFailedEndsTheChain) {
+TEST_F(Chain, StrayCompletionIsDroppedAndFailedEndsTheChain) {
     start(0);
     report(Animals::Wolf);
     manager().OnQuestCompleted();  // the jump pad again, between two quests
@@ -167,7 +167,7 @@ TEST_F(Chain, AnEmptyChainOrAMissingTemplateRunsNoQuest) {
     EXPECT_EQ(analytics->events().size(), 0u);
 }
 
-TEST_F(Chain, LeavingTheSceneDropsThePendingStartAndTheHudRoutineOnTheManager) {
+TEST_F(Chain, LeavingDropsThePendingStartAndTheHudRoutine) {
     start(0);
     report(Animals::Wolf);
     engine.load_scene(0);
@@ -198,7 +198,7 @@ struct LevelCase {
 
 class QuestLevel : public Chain, public ::testing::WithParamInterface<LevelCase> {};
 
-TEST_P(QuestLevel, GroupsAtStartThenWinPanelAndTheNextQuestAtOnceBehindIt) {
+TEST_P(QuestLevel, GroupsAtStartThenWinPanelAndNextQuest) {
     const LevelCase c = GetParam();
     engine.store().set_int("mode3", 1);
     engine.store().set_int("totalCoins_Earned", 100);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, QuestLevel,
                                            LevelCase{22, true, false, 3.2, false},
                                            LevelCase{23, false, true, 0, true}));
 
-TEST_F(Chain, QuestLevelTwentyTwoPutsTheDogAtItsStartAfterPointThreeScaledSeconds) {
+TEST_F(Chain, QuestLevel22PlacesTheDogAfterPointThreeScaledSeconds) {
     engine.time().set_time_scale(1);
     start(22, true);
     bt::Transform& dog = find("/Dog").transform();
@@ -259,7 +259,7 @@ struct OrdinaryCase {
 
 class OrdinaryChain : public Chain, public ::testing::WithParamInterface<OrdinaryCase> {};
 
-TEST_P(OrdinaryChain, NumbersOutsideTheQuestLevelsOrWithoutModeThreeFollowTheChain) {
+TEST_P(OrdinaryChain, NonQuestLevelOrNoMode3FollowsChain) {
     const OrdinaryCase c = GetParam();
     start(c.stored, c.mode3);
     EXPECT_TRUE(shown("/Group0"));

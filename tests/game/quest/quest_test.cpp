@@ -15,7 +15,7 @@ protected:
     bool slot_shown(int slot) { return shown("/Slots/Slot" + std::to_string(slot)); }
 };
 
-TEST_F(Counting, ThreeWolvesCompleteAWolfTwoFoxOneQuestAndTheSlotsShowAskedAndAchieved) {
+TEST_F(Counting, ThreeWolvesCompleteWolfTwoFoxOneAndSlotsShowBoth) {
     with_targets({{Animals::Wolf, 2}, {Animals::Fox, 1}});
     start(0);
     Quest& q = *quest();
@@ -51,7 +51,7 @@ TEST_F(Counting, ThreeWolvesCompleteAWolfTwoFoxOneQuestAndTheSlotsShowAskedAndAc
     EXPECT_FALSE(ran);  // the quest's component is gone; its object stays
 }
 
-TEST_F(Counting, AnUnlistedKindOrAnObjectWithoutAKindChangesNothingButTheLogLine) {
+TEST_F(Counting, UnlistedOrMissingKindChangesNothingButTheLog) {
     with_targets({{Animals::Wolf, 2}});
     start(0);
     Quest& q = *quest();
@@ -64,7 +64,7 @@ TEST_F(Counting, AnUnlistedKindOrAnObjectWithoutAKindChangesNothingButTheLogLine
     EXPECT_EQ(text("/Texts/Achieved"), "0");
 }
 
-TEST_F(Counting, AnEmptyQuestShowsNoughtsHidesEverySlotAndOnlyEndsByADirectCompletion) {
+TEST_F(Counting, EmptyQuestShowsNoughtsHidesSlotsEndsOnlyDirectly) {
     with_targets({});
     start(0);
     EXPECT_EQ(quest()->target, 0);
@@ -78,7 +78,7 @@ TEST_F(Counting, AnEmptyQuestShowsNoughtsHidesEverySlotAndOnlyEndsByADirectCompl
     EXPECT_EQ(stored("GoldCollected", 0), 2000);
 }
 
-TEST_F(Counting, KindsBeyondTheSlotsAreCountedUndisplayedAndAKindListedTwiceIsTakenOnce) {
+TEST_F(Counting, ExtraKindsCountUnshownAndADuplicateCountsOnce) {
     with_targets({{Animals::Wolf, 1}, {Animals::Fox, 1}, {Animals::Bear, 1}, {Animals::Human, 1}, {Animals::Fox, 5}});
     start(0);
     Quest& q = *quest();

@@ -16,7 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-TEST(AdsContent, TheShippedUnitsAreAllKnownToTheSdkWithTheirFormats) {
+TEST(AdsContent, ShippedUnitsAreKnownToTheSdkWithFormats) {
     auto loaded = bt::load_content(bt::shipped_content_dir());
     ASSERT_TRUE(std::holds_alternative<bt::GameContent>(loaded)) << std::get<std::string>(loaded);
     const bt::AdsContent& ads = std::get<bt::GameContent>(loaded).ads;

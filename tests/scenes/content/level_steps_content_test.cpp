@@ -16,7 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-TEST(LevelStepsContent, SeveralShippedLevelsLeadThroughAChainWithTheirObjectives) {
+TEST(LevelStepsContent, ShippedLevelsChainTheirObjectives) {
     auto loaded = bt::load_content(bt::shipped_content_dir());
     ASSERT_TRUE(std::holds_alternative<bt::GameContent>(loaded)) << std::get<std::string>(loaded);
     const auto& c = std::get<bt::GameContent>(loaded);
@@ -136,7 +136,7 @@ TEST(LevelStepsContent, BrokenStepsAreRefusedNamingFieldAndValue) {
     fs::remove_all(dir);
 }
 
-TEST(LevelStepsContent, LevelsWithoutStepsAndAFileWithoutStepTextsStillLoad) {
+TEST(LevelStepsContent, LevelsWithoutStepsOrStepTextsStillLoad) {
     const fs::path dir = fs::path(::testing::TempDir()) / "level_steps_none";
     fs::remove_all(dir);
     fs::copy(bt::shipped_content_dir(), dir);

@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(BreakablesScene, PropsOfTheSmashingKindsBreakAtTheDogsFirstBumpIntoTheirOwnPieces) {
+TEST_F(BreakablesScene, SmashingPropsBreakIntoPiecesAtFirstBump) {
     auto* dog = game.engine().find_object_of_type<CollisionHandler>(true);
     ASSERT_NE(dog, nullptr);
     const int damage = dog->Damage;
@@ -122,7 +122,7 @@ TEST_F(BreakablesScene, PropsOfTheSmashingKindsBreakAtTheDogsFirstBumpIntoTheirO
         EXPECT_TRUE(kept.count(t) && !breaking.count(t)) << task_type_name(t) << " is hit, not broken";
 }
 
-TEST_F(BreakablesScene, GardenFencesTakeThreeBumpsOrATapAndStandClearOfEveryLevel) {
+TEST_F(BreakablesScene, FencesTakeThreeBumpsOrATapAndStandClear) {
     GameObject* gardens = game.engine().find_path("/Gardens");
     ASSERT_NE(gardens, nullptr);
     auto fences = gardens->get_components_in_children<destruction>(true);

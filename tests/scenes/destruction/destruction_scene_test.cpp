@@ -33,7 +33,7 @@ protected:
     Gameplay_Script_Handler& controller() { return *Gameplay_Script_Handler::gsh; }
 };
 
-TEST_F(DestructionSceneTest, LevelTableHoldsEveryLevelAsContentDescribesIt) {
+TEST_F(DestructionSceneTest, LevelTableHoldsEveryLevelOfTheContent) {
     game.start_level(4);
     const auto& levels = game.content().levels;
     Gameplay_Script_Handler& gsh = controller();
@@ -97,7 +97,7 @@ TEST_F(DestructionSceneTest, LevelTableHoldsEveryLevelAsContentDescribesIt) {
     EXPECT_EQ(Level_Model_Destruction::instance.get(), copy.get_component<Level_Model_Destruction>());
 }
 
-TEST_F(DestructionSceneTest, DogSpawnsAtTheEntrysStartPointOnTheWalkablePlaza) {
+TEST_F(DestructionSceneTest, DogSpawnsAtTheEntryStartOnThePlaza) {
     game.start_level(2);
     Gameplay_Script_Handler& gsh = controller();
     game.engine().run_frames(130);  // the loading overlay
@@ -128,7 +128,7 @@ protected:
     bt::Engine engine;
 };
 
-TEST_P(PropPrefabTest, TriggerEnclosesTheLookAndCarriesKindRewardAndSound) {
+TEST_P(PropPrefabTest, TriggerWrapsItsLook) {
     const auto type = static_cast<Task_Type>(GetParam());
     bt::build::WorldKit kit;
     bt::AudioClipPtr hit = GameSounds::make().hit;
@@ -167,7 +167,7 @@ TEST_P(PropPrefabTest, TriggerEnclosesTheLookAndCarriesKindRewardAndSound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, PropPrefabTest, ::testing::Range(0, kTaskTypeCount),
+INSTANTIATE_TEST_SUITE_P(Kinds, PropPrefabTest, ::testing::Range(0, kTaskTypeCount),
                          [](const auto& info) { return std::string(task_type_name(static_cast<Task_Type>(info.param))); });
 
 TEST(PropPrefab, UnknownKindIsLoggedAndDrawnAsABox) {
@@ -206,7 +206,8 @@ TEST(DestructionBite, ABiteAtAPropInReachCountsItOnce) {
     glm::vec3 away = dog.transform().position() - at;
     away.y = 0;
     away = glm::normalize(away);
-    const glm::vec3 stand = at + away * 1.3f + glm::vec3(0, dog.transform().position().y - at.y, 0);
+    // The crate's trigger reaches 0.72 m out and the dog's body 0.55 m ahead of it; the bite 1.2 m.
+    const glm::vec3 stand = at + away * 1.55f + glm::vec3(0, dog.transform().position().y - at.y, 0);
     auto* body = dog.get_component<bt::Rigidbody>();
     ASSERT_NE(body, nullptr);
     body->move_to(stand);

@@ -27,7 +27,7 @@ protected:
     Gameplay_Script_Handler& gsh() { return *Gameplay_Script_Handler::gsh; }
 };
 
-TEST_F(LevelStepsScene, ChainsStandBeforeTheCompletionTriggerAndHandOverRingByRing) {
+TEST_F(LevelStepsScene, ChainsLeadRingByRingToTheCompletionTrigger) {
     game.start_level(1);
     EXPECT_EQ(gsh().stepObjectives, game.content().step_objectives);
     ASSERT_TRUE(gsh().secObjective_dailoug);

@@ -75,7 +75,7 @@ protected:
     static std::vector<std::string> log_lines() { return Log::captured(); }
 };
 
-TEST_F(QuestModels, EveryAnimalStandsOnItsFeetFacingForwardWithPosableLimbs) {
+TEST_F(QuestModels, AnimalsStandFacingForwardWithPosableLimbs) {
     // The back's height (top of "Body"), as a person would judge the animal's size.
     struct Size { Animals kind; float low, high; };
     const Size sizes[] = {
@@ -217,7 +217,7 @@ TEST_F(QuestModels, KindsWithoutAnAnimalModelGetAGreyBoxAndALogLine) {
     }
 }
 
-TEST_F(QuestModels, PeopleHaveLimbsAndOnlyTheArmedOneARifleWithAMuzzleAhead) {
+TEST_F(QuestModels, PeopleHaveLimbsAndOnlyTheArmedOneARifle) {
     for (bool armed : {false, true}) {
         SCOPED_TRACE(armed ? "armed" : "unarmed");
         GameObject& h = holder("Person");

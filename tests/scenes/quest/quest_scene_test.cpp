@@ -109,7 +109,7 @@ TEST_F(QuestSceneTest, EveryReferenceOfTheHudAndTheManagerIsSet) {
     EXPECT_EQ(QuestManager::instance->player->tag(), "Player");
 }
 
-TEST_F(QuestSceneTest, EveryTemplateHoldsTheActorsOfItsTargetsAndTheirReferencesStayInside) {
+TEST_F(QuestSceneTest, TemplatesHoldTheirTargetsWithRefsInside) {
     game.start(0);
     const auto& quests = QuestManager::instance->quests;
     ASSERT_EQ(quests.size(), game.content().quests.size());
@@ -147,7 +147,7 @@ TEST_F(QuestSceneTest, EveryTemplateHoldsTheActorsOfItsTargetsAndTheirReferences
 }
 
 // The dog can walk from its start to every actor, collectable, waypoint and pad of every quest.
-TEST_F(QuestSceneTest, EveryActorAndWaypointCanBeReachedOverTheNavigationMesh) {
+TEST_F(QuestSceneTest, EveryActorAndWaypointIsReachableOnTheNavMesh) {
     game.start(0);
     auto* nav = game.engine().service<bt::NavMeshService>();
     ASSERT_TRUE(nav && nav->has_mesh());

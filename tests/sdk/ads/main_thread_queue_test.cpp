@@ -11,7 +11,7 @@ namespace {
 
 using bt::ads::MainThreadQueue;
 
-TEST(MainThreadQueue, TasksFromOtherThreadsRunOnTheOwnersInTheirOrder) {
+TEST(MainThreadQueue, OtherThreadsTasksRunOnTheOwnerInOrder) {
     MainThreadQueue queue;
     constexpr int kThreads = 4, kEach = 500;
     std::vector<std::vector<int>> seen(kThreads);  // touched only by run_pending's thread

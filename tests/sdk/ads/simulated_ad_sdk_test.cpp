@@ -12,7 +12,7 @@ namespace {
 using namespace ads_sdk_test;
 using K = AdEventKind;
 
-TEST_F(SimTest, ALoadAnswersOnceItsLatencyHasPassedAndOnTheSdksThread) {
+TEST_F(SimTest, LoadAnswersAfterItsLatencyOnTheSdkThread) {
     auto ad = sdk.create_full_screen(AdFormat::Interstitial, "inter-a");
     ad->set_listener(rec.listener());
     ad->load(npa("0"));
@@ -148,7 +148,7 @@ TEST_F(SimTest, AVideoEarnsItsRewardAtItsEndAndNotWhenClosedEarly) {
     }
 }
 
-TEST_F(SimTest, RewardedInterstitialsAndAppOpenAdvertsPresentAndDismiss) {
+TEST_F(SimTest, RewardedInterstitialAndAppOpenShowAndDismiss) {
     for (AdFormat format : {AdFormat::RewardedInterstitial, AdFormat::AppOpen}) {
         SCOPED_TRACE(std::string(format_name(format)));
         rec.clear();
@@ -217,7 +217,7 @@ TEST_F(SimTest, ALoadThroughACompletionHandsOverTheAdvertOrTheError) {
     EXPECT_EQ(refused.error, "Ad unit \"open-b\" is not known.");
 }
 
-TEST_F(SimTest, StartingAnswersAfterItsTimeAndSwitchesChangeLaterAnswers) {
+TEST_F(SimTest, StartAnswersLateAndSwitchesChangeLaterAnswers) {
     bool started = false;
     sdk.initialize([&](const AdInitStatus& s) { started = s.ready; });
     advance(0.19);

@@ -107,7 +107,7 @@ TEST_F(AnalyticsServiceTest, TheSequenceIsFoundBehindALongTail) {
     EXPECT_EQ(analytics.last_sequence(), 41);
 }
 
-TEST_F(AnalyticsServiceTest, AnUnwritableFolderCountsInMemoryAndSaysSoOnce) {
+TEST_F(AnalyticsServiceTest, UnwritableFolderCountsInMemorySaysOnce) {
     test::write_file(folder / "occupied", "a file where the data folder should be");
     const fs::path dir = folder / "occupied" / "barktown";
     AnalyticsService analytics(dir);
@@ -162,7 +162,7 @@ TEST_F(AnalyticsServiceTest, AFailedWriteSwitchesToMemoryWithOneLine) {
     EXPECT_EQ(lines_of(folder / "events.jsonl").size(), 1u);
 }
 
-TEST_F(AnalyticsServiceTest, ANameThatIsNotUtf8IsWrittenWithReplacements) {
+TEST_F(AnalyticsServiceTest, NonUtf8NameIsWrittenWithReplacements) {
     AnalyticsService analytics(folder.path());
     analytics.log_event("Bone\xff");
     const auto lines = lines_of(folder / "events.jsonl");

@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(Autopilot, WalksRoundTheWallToEachTargetInOrderAndSkipsAHiddenOne) {
+TEST_F(Autopilot, WalksRoundWallToTargetsAndSkipsAHiddenOne) {
     object("Target_Hidden").set_active(false);
     std::vector<std::pair<std::string, float>> reached;  // name, distance when reached
     pilot->on_reached = [&](const AutopilotTarget& t) {

@@ -80,7 +80,7 @@ TEST_F(DogOnGround, TurnsAtTurnSpeedOnTheSpot) {
     }
 }
 
-TEST_F(DogOnGround, WalkingForwardFollowsTheHeadingAndTheInputIsKeptToUnitLength) {
+TEST_F(DogOnGround, ForwardFollowsHeadingAndInputIsClampedToOne) {
     dog->transform().set_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     controller->set_input({0, 3});
     EXPECT_FLOAT_EQ(controller->input().y, 1.0f);

@@ -1,0 +1,64 @@
+#include "game/destruction/TaskTargets.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/transform.h"
+#include "game/destruction/Level_Model_Destruction.h"
+#include "game/destruction/ObjectType.h"
+#include "game/destruction/destruction.h"
+#include "game/effects/TargetGlow.h"
+#include "game/effects/TargetPointer.h"
+
+BT_REFLECT(TaskTargets) {
+    t.field("pointer", &TaskTargets::pointer)
+        .field("player", &TaskTargets::player)
+        .readonly("nearest", &TaskTargets::nearest)
+        .readonly("open", &TaskTargets::open);
+}
+
+std::vector<ObjectType*> TaskTargets::open_props(const Level_Model_Destruction& level) {
+    std::map<Task_Type, bool> open_kind;  // the first task of each kind decides
+    for (const Task_Model& task : level.Tasks) open_kind.try_emplace(task.taskType, !task.isCompleted);
+    std::vector<ObjectType*> out;
+    for (ObjectType* prop : level.game_object().get_components_in_children<ObjectType>()) {
+        if (prop->isTriggered || !prop->game_object().active_in_hierarchy()) continue;
+        // Smashed by something else: its look is gone, so there is nothing left to find.
+        if (const auto* breaks = prop->game_object().get_component<destruction>(); breaks && breaks->broken()) continue;
+        if (auto it = open_kind.find(prop->task_Type); it != open_kind.end() && it->second) out.push_back(prop);
+    }
+    return out;
+}
+
+ObjectType* TaskTargets::nearest_to(const std::vector<ObjectType*>& props, const glm::vec3& from) {
+    ObjectType* best = nullptr;
+    float best_d = 0;
+    for (ObjectType* prop : props) {
+        glm::vec3 d = prop->transform().position() - from;
+        const float dist = d.x * d.x + d.z * d.z;
+        if (!best || dist < best_d) best = prop, best_d = dist;
+    }
+    return best;
+}
+
+void TaskTargets::update() {
+    const Level_Model_Destruction* level = Level_Model_Destruction::instance.get();
+    std::vector<ObjectType*> wanted;
+    if (level) {
+        wanted = open_props(*level);
+        for (ObjectType* prop : level->game_object().get_components_in_children<ObjectType>(true))
+            if (auto* glow = prop->game_object().get_component<TargetGlow>())
+                glow->set_lit(std::find(wanted.begin(), wanted.end(), prop) != wanted.end());
+    }
+    open = static_cast<int32_t>(wanted.size());
+    ObjectType* best =
+        player && player->active_in_hierarchy() ? nearest_to(wanted, player->transform().position()) : nullptr;
+    nearest = best ? bt::Ref<bt::GameObject>(&best->game_object()) : bt::Ref<bt::GameObject>();
+    if (!pointer) return;
+    if (best) pointer->point_at(best->transform().position());
+    else pointer->clear();
+}
+
+void TaskTargets::on_disable() {
+    if (pointer) pointer->clear();
+}

@@ -1,0 +1,80 @@
+#include "game/effects/TargetPointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_service.h"
+
+BT_REFLECT(TargetPointer) {
+    t.field("marker", &TargetPointer::marker)
+        .field("disc", &TargetPointer::disc)
+        .field("arrow", &TargetPointer::arrow)
+        .readonly("onScreen", &TargetPointer::onScreen)
+        .computed<bool>("pointing", [](const TargetPointer& p) { return p.pointing(); })
+        .op("clear", &TargetPointer::clear);
+}
+
+TargetPointer::Placement TargetPointer::place(glm::vec2 point, bool in_front, glm::vec2 lo, glm::vec2 hi) {
+    const glm::vec2 centre = (lo + hi) * 0.5f;
+    const glm::vec2 half = glm::max((hi - lo) * 0.5f, glm::vec2(1.0f));
+    if (in_front && point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y)
+        return {point, 180.0f, true};  // over it, pointing down
+    glm::vec2 way = point - centre;
+    // Straight behind: show it below, where turning round starts.
+    if (!(glm::length(way) > 1e-3f)) way = {0.0f, 1.0f};
+    const float reach = std::min(std::abs(way.x) > 1e-6f ? half.x / std::abs(way.x) : 1e30f,
+                                 std::abs(way.y) > 1e-6f ? half.y / std::abs(way.y) : 1e30f);
+    return {centre + way * reach, glm::degrees(std::atan2(way.x, -way.y)), false};
+}
+
+void TargetPointer::point_at(const glm::vec3& world) {
+    target_ = world;
+    pointing_ = true;
+}
+
+void TargetPointer::clear() { pointing_ = false; }
+
+void TargetPointer::show(bool on) {
+    if (marker && marker->game_object().active_self() != on) marker->game_object().set_active(on);
+}
+
+void TargetPointer::late_update() {
+    const bt::Camera* camera = bt::Camera::main();
+    bt::Engine& engine = bt::Engine::get();
+    const bt::UiService* ui = engine.service<bt::UiService>();
+    const bt::Canvas* canvas = marker ? marker->canvas() : nullptr;
+    if (!pointing_ || !camera || !ui || !canvas) {
+        onScreen = false;
+        show(false);
+        return;
+    }
+    const glm::vec2 screen = ui->screen_size();
+    const float f = canvas->scale_factor();
+    const glm::vec3 aim = target_ + glm::vec3(0.0f, kLift, 0.0f);
+    const glm::vec3 seen = camera->world_to_screen_point(aim, screen);
+    glm::vec2 point(seen.x, seen.y);
+    const bool in_front = seen.z > 0.0f;
+    if (!in_front) {
+        // Behind the camera the projection means nothing: take the side it lies to.
+        const bt::Transform& eye = camera->transform();
+        const glm::vec3 to = aim - eye.position();
+        point = screen * 0.5f + glm::vec2(glm::dot(to, eye.right()), -glm::dot(to, eye.up())) * 1000.0f;
+    }
+    const float margin = kEdgeMargin * f;
+    const glm::vec2 lo(margin, ui->top_inset() + margin), hi(screen.x - margin, screen.y - margin);
+    const Placement p = place(point, in_front, lo, hi);
+    onScreen = p.on_screen;
+    show(true);
+    // Canvas units from its bottom-left corner, which is the screen's.
+    marker->set_anchored_position({p.point.x / f, (screen.y - p.point.y) / f});
+    if (disc) disc->set_enabled(!p.on_screen);
+    if (arrow) arrow->rotation = p.angle;
+}

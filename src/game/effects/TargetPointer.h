@@ -1,0 +1,48 @@
+// TargetPointer: the HUD's hint towards the nearest thing still to do. Told a point in the
+// world each frame (point_at), it shows a small arrow over the point while that is on screen,
+// and a marker at the screen's edge with the arrow turned towards it while it is off screen or
+// behind the camera. Told nothing (clear), it hides. It sits on a canvas object that fills the
+// canvas; `marker` is a child anchored at the canvas's bottom-left corner.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+class TargetPointer : public bt::Component {
+    BT_COMPONENT(TargetPointer, bt::Component)
+public:
+    static constexpr float kEdgeMargin = 70;  // canvas units from the screen's edge to the edge marker's centre
+    static constexpr float kLift = 1.4f;      // metres above the point where the arrow over it points
+
+    bt::Ref<bt::RectTransform> marker;  // placed each frame; hidden without a point
+    bt::Ref<bt::Image> disc;            // the edge marker's backing: only at the edge
+    bt::Ref<bt::Image> arrow;           // turned towards the point
+    bool onScreen = false;              // the point is in view (read-only to scripts)
+
+    // Where the marker goes, in screen pixels (top-left origin, y down), inside the box lo..hi.
+    // `point` is the target's screen point, or any point along its direction from the box's
+    // centre when it is not in front of the camera. angle: degrees clockwise from straight up.
+    struct Placement {
+        glm::vec2 point{0.0f};
+        float angle = 0;
+        bool on_screen = false;
+    };
+    static Placement place(glm::vec2 point, bool in_front, glm::vec2 lo, glm::vec2 hi);
+
+    void point_at(const glm::vec3& world);
+    void clear();
+    bool pointing() const { return pointing_; }
+
+protected:
+    void late_update() override;
+
+private:
+    void show(bool on);
+    glm::vec3 target_{0.0f};
+    bool pointing_ = false;
+};
