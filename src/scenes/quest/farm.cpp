@@ -87,8 +87,13 @@ void trees(GameObject& farm, WorldKit& kit) {
         const glm::vec3 base = on_ground({x, z});
         GameObject& trunk = kit.block(farm, "Tree_" + std::to_string(n++), {0.6f, height, 0.6f},
                                       base + glm::vec3(0, height * 0.5f, 0), kTrunk);
-        // The crown is solid too (its bounding box), so the follow camera's rays keep it out.
-        kit.part(trunk, "Leaves", Shape::Sphere, {7.0f, 0.8f, 7.0f}, {0, 0.6f, 0}, kLeaves).add_component<BoxCollider>();
+        // The crown's core is solid, so the follow camera's rays keep it out of the leaves; it
+        // starts well above the camera pivot's up ray (pivot 1.8 m, ray 1 m), which would pull
+        // the camera into the dog under the tree.
+        auto& core = kit.part(trunk, "Leaves", Shape::Sphere, {7.0f, 0.8f, 7.0f}, {0, 0.6f, 0}, kLeaves)
+                         .add_component<BoxCollider>();
+        core.center = {0, 0.1f, 0};
+        core.size = {0.8f, 0.7f, 0.8f};
     };
     for (int degrees = 0; degrees < 360; degrees += 15) {
         const float a = glm::radians(static_cast<float>(degrees));
