@@ -32,6 +32,8 @@ void build_destruction(Scene& scene, const GameContent& content, const AudioClip
     build_player(scene, content, gsh, coins);
     auto& targets = scene.create_object("Task_Targets").add_component<TaskTargets>();
     targets.pointer = Ref<TargetPointer>(&build::build_target_pointer(canvas));
+    if (gsh.Tasks_Panel)  // the task list hides the street behind it
+        targets.pointer->covers.emplace_back(gsh.Tasks_Panel->get_component<RectTransform>());
     targets.player = gsh.TP_Dog_control;
     build_level_table(scene, content, gsh, kit, hit_clip);
     build_level_steps(scene, content, gsh);

@@ -17,6 +17,7 @@ BT_REFLECT(TargetPointer) {
     t.field("marker", &TargetPointer::marker)
         .field("disc", &TargetPointer::disc)
         .field("arrow", &TargetPointer::arrow)
+        .field("covers", &TargetPointer::covers)
         .readonly("onScreen", &TargetPointer::onScreen)
         .computed<bool>("pointing", [](const TargetPointer& p) { return p.pointing(); })
         .op("clear", &TargetPointer::clear);
@@ -33,6 +34,23 @@ TargetPointer::Placement TargetPointer::place(glm::vec2 point, bool in_front, gl
     const float reach = std::min(std::abs(way.x) > 1e-6f ? half.x / std::abs(way.x) : 1e30f,
                                  std::abs(way.y) > 1e-6f ? half.y / std::abs(way.y) : 1e30f);
     return {centre + way * reach, glm::degrees(std::atan2(way.x, -way.y)), false};
+}
+
+TargetPointer::Placement TargetPointer::beside(glm::vec2 point, const bt::UiRect& cover, float gap, glm::vec2 lo,
+                                               glm::vec2 hi) {
+    const glm::vec2 a = cover.min, b = cover.max();
+    // Distances to the four sides: left, right, top, bottom (y down).
+    const float to[4] = {point.x - a.x, b.x - point.x, point.y - a.y, b.y - point.y};
+    const int side = static_cast<int>(std::min_element(to, to + 4) - to);
+    glm::vec2 at = point;
+    float angle = 0;
+    switch (side) {
+        case 0: at.x = a.x - gap; angle = 90; break;    // left of the panel, pointing right
+        case 1: at.x = b.x + gap; angle = -90; break;   // right of it, pointing left
+        case 2: at.y = a.y - gap; angle = 180; break;   // above it, pointing down
+        default: at.y = b.y + gap; angle = 0; break;    // below it, pointing up
+    }
+    return {glm::clamp(at, lo, hi), angle, false};
 }
 
 void TargetPointer::point_at(const glm::vec3& world) {
@@ -70,7 +88,13 @@ void TargetPointer::late_update() {
     }
     const float margin = kEdgeMargin * f;
     const glm::vec2 lo(margin, ui->top_inset() + margin), hi(screen.x - margin, screen.y - margin);
-    const Placement p = place(point, in_front, lo, hi);
+    Placement p = place(point, in_front, lo, hi);
+    if (p.on_screen)
+        for (const auto& cover : covers)
+            if (cover && cover->game_object().active_in_hierarchy() && cover->screen_rect().contains(p.point)) {
+                p = beside(p.point, cover->screen_rect(), margin, lo, hi);
+                break;
+            }
     onScreen = p.on_screen;
     show(true);
     // Canvas units from its bottom-left corner, which is the screen's.

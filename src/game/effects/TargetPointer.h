@@ -5,6 +5,8 @@
 // canvas; `marker` is a child anchored at the canvas's bottom-left corner.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -22,6 +24,9 @@ public:
     bt::Ref<bt::RectTransform> marker;  // placed each frame; hidden without a point
     bt::Ref<bt::Image> disc;            // the edge marker's backing: only at the edge
     bt::Ref<bt::Image> arrow;           // turned towards the point
+    // HUD panels that hide the world behind them (the task list): a point behind one of them is
+    // shown as off screen, by a marker just outside the panel's side nearest to it.
+    std::vector<bt::Ref<bt::RectTransform>> covers;
     bool onScreen = false;              // the point is in view (read-only to scripts)
 
     // Where the marker goes, in screen pixels (top-left origin, y down), inside the box lo..hi.
@@ -33,6 +38,9 @@ public:
         bool on_screen = false;
     };
     static Placement place(glm::vec2 point, bool in_front, glm::vec2 lo, glm::vec2 hi);
+    // A point on screen but inside `cover` (screen pixels): the marker goes `gap` outside the
+    // cover's side nearest the point, level with it, turned towards it; kept inside lo..hi.
+    static Placement beside(glm::vec2 point, const bt::UiRect& cover, float gap, glm::vec2 lo, glm::vec2 hi);
 
     void point_at(const glm::vec3& world);
     void clear();

@@ -45,6 +45,25 @@ TEST(TargetPointerPlace, InViewOverThePointElseAtTheEdgeTurnedToIt) {
     }
 }
 
+TEST(TargetPointerPlace, BehindAPanelBesideItsNearestSide) {
+    const glm::vec2 lo(50, 50), hi(1230, 670);
+    const bt::UiRect panel{{10, 80}, {290, 360}};  // the task list: x 10..300, y 80..440
+    const PlaceCase cases[] = {
+        {"near its right side", {270, 300}, true, {370, 300}, -90, false},
+        {"near its bottom", {150, 430}, true, {150, 510}, 0, false},
+        {"near its left side: held inside the screen", {20, 300}, true, {50, 300}, 90, false},
+        {"near its top: held below the screen's top", {150, 90}, true, {150, 50}, 180, false},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TargetPointer::Placement p = TargetPointer::beside(c.point, panel, 70, lo, hi);
+        EXPECT_EQ(p.on_screen, c.on_screen);
+        EXPECT_NEAR(p.point.x, c.expected.x, 0.5f);
+        EXPECT_NEAR(p.point.y, c.expected.y, 0.5f);
+        EXPECT_NEAR(p.angle, c.angle, 0.6f);
+    }
+}
+
 // A 1280x720 screen, a main camera at the origin looking along +z and the hint on a canvas.
 struct TargetPointerTest : ::testing::Test {
     bt::Engine engine;
