@@ -133,11 +133,12 @@ struct MenuBuilder {
     // The panel's UI and the stands in the world; `dogs` is the panel's component.
     void dog_selection(Ui panel, Dog_Selection& dogs, bt::GameObject& camera) {
         dogs.cameraObject = &camera;
-        // The gold balance: a coin, then the amount, inside the pill.
+        // The gold balance: the gold star the HUD uses, its caption, then the amount, inside the pill.
         Ui gold = panel.child("Gold").at({0.88f, 0.92f}, {0, 0}, {240, 60}).image("gold");
-        Ui amount = gold.child("Amount").at({0.5f, 0.5f}, {14, 0}, {172, 60}).text("0", 32, bt::TextAlignment::MiddleRight);
+        Ui amount = gold.child("Amount").at({0.5f, 0.5f}, {40, 0}, {120, 60}).text("0", 32, bt::TextAlignment::MiddleRight);
         dogs.GoldCoinstext = amount.label();
-        Ui coin = gold.child("Coin").at({0.0f, 0.5f}, {34, 0}, {44, 44}).image("coin", {1.0f, 0.84f, 0.0f, 1.0f});
+        gold.child("Caption").at({0.0f, 0.5f}, {96, 0}, {70, 40}).text("gold", 22);
+        Ui coin = gold.child("Coin").at({0.0f, 0.5f}, {34, 0}, {44, 44}).image("gold_star", {1.0f, 0.84f, 0.0f, 1.0f});
         coin.object().get_component<bt::Image>()->raycast_target = false;
 
         Ui cards = panel.child("Cards").at({0.18f, 0.5f}, {0, 0}, {320, 380});
