@@ -3,10 +3,17 @@
 // 150 steps of 0.02 s (three seconds: the fall, the pile-up, the settling). The same world is
 // also built and stepped in plain Bullet. BM_Interleaved runs both in every iteration, in
 // turn, on thread CPU time (the machine may be busy), and the run ends with their ratio.
+//
+// BM_Reference/<boxes> measures the reference world (physics_reference_world.h) at 125, 500
+// and 2,000 cubes: each iteration times 500 steps of the plain Bullet world and 500 of the
+// layer's, in turn, on the wall clock; the counters are the medians over the iterations of
+// each one's time per step and of the ratio layer / raw.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -21,6 +28,7 @@
 #include "engine/physics/physics_listener.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "physics_reference_world.h"
 
 namespace bt {
 
@@ -41,6 +49,7 @@ public:
     void on_collision_leave(const Collision&) override { ++reports; }
 };
 BT_REFLECT(ReportCounter) {}
+BT_REFLECT(TriggerTally) {}
 
 }  // namespace bt
 
@@ -242,6 +251,59 @@ void BM_Interleaved(benchmark::State& state) {
     state.counters["ratio"] = (g_ours_ns / static_cast<double>(g_ours_steps)) / (g_raw_ns / static_cast<double>(g_raw_steps));
 }
 
+// ---------------------------------------------------------------- the reference world
+
+constexpr int kReferenceSteps = 500;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Wall-clock milliseconds per step of `world`, stepped kReferenceSteps times.
+template <typename World>
+double ms_per_step(World& world) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReferenceSteps; ++i) world.step();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - t0;
+    return spent.count() / kReferenceSteps;
+}
+
+void BM_Reference(benchmark::State& state) {
+    bt::Log::set_echo(false);
+    const int boxes = static_cast<int>(state.range(0));
+    std::vector<double> raw_ms, layer_ms, ratios;
+    long raw_reports = 0, layer_reports = 0;
+    bool raw_first = true;
+    for (auto _ : state) {
+        double raw = 0, layer = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == raw_first) {
+                reference_world::RawWorld world(boxes);
+                raw = ms_per_step(world);
+                raw_reports += world.reports();
+            } else {
+                reference_world::EngineWorld world(boxes);
+                layer = ms_per_step(world);
+                layer_reports += world.reports();
+            }
+        }
+        state.SetIterationTime(layer * kReferenceSteps / 1000.0);
+        raw_ms.push_back(raw);
+        layer_ms.push_back(layer);
+        ratios.push_back(layer / raw);
+        raw_first = !raw_first;
+    }
+    const double steps = static_cast<double>(state.iterations()) * kReferenceSteps;
+    state.counters["raw_ms"] = median(raw_ms);
+    state.counters["layer_ms"] = median(layer_ms);
+    state.counters["ratio"] = median(ratios);
+    // The two worlds must hear the same: a baseline that skipped reports would flatter the layer.
+    state.counters["raw_reports"] = static_cast<double>(raw_reports) / steps;
+    state.counters["layer_reports"] = static_cast<double>(layer_reports) / steps;
+}
+
 BENCHMARK(BM_RawBullet)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_EngineLayer)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(12);
@@ -249,6 +311,21 @@ BENCHMARK(BM_Interleaved)->Unit(benchmark::kMillisecond)->Iterations(12);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --reference_iterations=N: fewer runs of the reference world, e.g. under callgrind.
+    int reference_iterations = 7;
+    for (int i = 1; i < argc; ++i)
+        if (std::sscanf(argv[i], "--reference_iterations=%d", &reference_iterations) == 1) {
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    benchmark::RegisterBenchmark("BM_Reference", BM_Reference)
+        ->Arg(125)
+        ->Arg(500)
+        ->Arg(2000)
+        ->Iterations(std::max(1, reference_iterations))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
@@ -12,6 +13,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/listener_cache.h"
+#include "engine/physics/touch.h"
 
 namespace bt {
 
@@ -35,6 +37,13 @@ struct ColliderProxy {
 
     bool dirty = true;
     ListenerCache listeners;  // of the collider's object
+
+    // Contact state, kept by the contact tracker.
+    std::vector<Touch> touching;  // with later-registered colliders, by their seq
+    uint32_t touched_by = 0;      // Touches that earlier-registered colliders keep of us
+    bool holding = false;         // among the tracker's colliders that keep Touches
+    uint64_t listen_step = 0;     // the step `listens` was found for
+    bool listens = false;         // a PhysicsListener hears our reports (ours or our body's object)
 };
 
 }  // namespace bt

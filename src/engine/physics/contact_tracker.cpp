@@ -17,6 +17,7 @@ namespace bt {
 
 namespace {
 uint64_t key_of(uint32_t lo, uint32_t hi) { return (static_cast<uint64_t>(lo) << 32) | hi; }
+bool by_seq(const ColliderProxy* p, uint32_t seq) { return p->seq < seq; }
 }  // namespace
 
 bool ContactTracker::alive(const Ref<Collider>& c, uint32_t seq) {
@@ -25,8 +26,9 @@ bool ContactTracker::alive(const Ref<Collider>& c, uint32_t seq) {
 }
 
 void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
-    entries_.clear();
+    samples_.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    hints_.resize(static_cast<std::size_t>(manifolds), 0);
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -35,90 +37,175 @@ void ContactTracker::gather(btCollisionDispatcher& dispatcher) {
         const btCollisionObject* o1 = m->getBody1();
         ColliderProxy* const single0 = world_.resolve_single(o0);
         ColliderProxy* const single1 = world_.resolve_single(o1);
-        std::size_t open = SIZE_MAX;  // the entry the last point went to
+        uint32_t& hint = hints_[static_cast<std::size_t>(i)];
+        if (single0 && single1) {  // one pair for the whole manifold
+            int j = 0;
+            while (j < n && m->getContactPoint(j).getDistance() > PhysicsWorld::kContactOffset) ++j;
+            if (j == n || single0 == single1) continue;
+            if (single0->attached && single0->attached == single1->attached) continue;  // parts of one body
+            const bool lo0 = single0->seq < single1->seq;
+            ColliderProxy& lo = lo0 ? *single0 : *single1;
+            ColliderProxy& hi = lo0 ? *single1 : *single0;
+            const Touch& t = touch(lo, hi, lo.built_trigger || hi.built_trigger, hint);
+            if (t.trigger || !(t.fresh || listening(lo) || listening(hi))) continue;
+            for (; j < n; ++j) sample(m->getContactPoint(j), key_of(lo.seq, hi.seq), lo0);
+            continue;
+        }
+        // A compound body's points may belong to several of its colliders.
+        const ColliderProxy* open_lo = nullptr;
+        const ColliderProxy* open_hi = nullptr;
+        bool sampled = false;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > PhysicsWorld::kContactOffset) continue;
             ColliderProxy* a = single0 ? single0 : world_.resolve(o0, pt.m_index0);
             ColliderProxy* b = single1 ? single1 : world_.resolve(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            if (a->attached && a->attached == b->attached) continue;  // parts of one body
+            if (a->attached && a->attached == b->attached) continue;
             const bool a_lo = a->seq < b->seq;
-            ColliderProxy* lo = a_lo ? a : b;
-            ColliderProxy* hi = a_lo ? b : a;
-            const uint64_t key = key_of(lo->seq, hi->seq);
-            if (open == SIZE_MAX || entries_[open].key != key || entries_[open].count == 4) {
-                entries_.push_back(Entry{key, lo, hi, lo->built_trigger || hi->built_trigger, 0, {}});
-                open = entries_.size() - 1;
+            ColliderProxy& lo = a_lo ? *a : *b;
+            ColliderProxy& hi = a_lo ? *b : *a;
+            if (&lo != open_lo || &hi != open_hi) {
+                const Touch& t = touch(lo, hi, lo.built_trigger || hi.built_trigger, hint);
+                sampled = !t.trigger && (t.fresh || listening(lo) || listening(hi));
+                open_lo = &lo;
+                open_hi = &hi;
             }
-            // Bullet's normal points from body 1 towards body 0.
-            const glm::vec3 normal = to_glm(pt.m_normalWorldOnB);
-            Entry& e = entries_[open];
-            e.points[e.count++] = Sample{to_glm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                                         a_lo ? normal : -normal, pt.getDistance()};
+            if (sampled) sample(pt, key_of(lo.seq, hi.seq), a_lo);
         }
     }
-    order_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) order_.emplace_back(entries_[i].key, static_cast<uint32_t>(i));
-    std::sort(order_.begin(), order_.end());
+    std::stable_sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) { return x.key < y.key; });
 }
 
-ContactTracker::Event ContactTracker::make_event(Phase phase, const Pair& pair) const {
+void ContactTracker::sample(const btManifoldPoint& pt, uint64_t key, bool body0_is_lo) {
+    if (pt.getDistance() > PhysicsWorld::kContactOffset) return;
+    // Bullet's normal points from body 1 towards body 0.
+    const glm::vec3 normal = to_glm(pt.m_normalWorldOnB);
+    samples_.push_back(Sample{key, to_glm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                              body0_is_lo ? normal : -normal, pt.getDistance()});
+}
+
+Touch& ContactTracker::touch(ColliderProxy& lo, ColliderProxy& hi, bool trigger, uint32_t& hint) {
+    auto it = lo.touching.begin();
+    if (hint < lo.touching.size() && lo.touching[hint].other_seq == hi.seq) {
+        it += hint;  // where this manifold's pair was found the last time
+    } else {
+        it = std::lower_bound(lo.touching.begin(), lo.touching.end(), hi.seq,
+                              [](const Touch& t, uint32_t seq) { return t.other_seq < seq; });
+        hint = static_cast<uint32_t>(it - lo.touching.begin());
+    }
+    if (it == lo.touching.end() || it->other_seq != hi.seq) {
+        if (!lo.holding) {
+            lo.holding = true;
+            holders_.insert(std::lower_bound(holders_.begin(), holders_.end(), lo.seq, by_seq), &lo);
+        }
+        ++hi.touched_by;
+        ++pair_count_;
+        Touch t;
+        t.other = &hi;
+        t.other_seq = hi.seq;
+        t.seen = step_;
+        t.trigger = trigger;
+        return *lo.touching.insert(it, t);
+    }
+    if (it->seen != step_) {
+        it->seen = step_;
+        if (it->trigger != trigger) {  // a collider switched between trigger and solid
+            it->trigger = trigger;
+            it->switched = true;
+            it->fresh = true;
+        }
+    }
+    return *it;
+}
+
+bool ContactTracker::find_listeners(ColliderProxy& p) {
+    GameObject& own = p.collider->game_object();
+    p.listeners.of(own);
+    p.listens = p.listeners.any();
+    if (BodyProxy* body = p.attached; !p.listens && body && &body->rigidbody->game_object() != &own) {
+        body->listeners.of(body->rigidbody->game_object());
+        p.listens = body->listeners.any();
+    }
+    p.listen_step = step_;
+    return p.listens;
+}
+
+ContactTracker::Event ContactTracker::make_event(Phase phase, ColliderProxy& lo, const Touch& t, bool trigger) const {
+    const ColliderProxy& hi = *t.other;
     Event e;
     e.phase = phase;
-    e.pair = pair;
-    auto velocity = [](Collider* c, Ref<Rigidbody>& rb) {
-        if (c && !c->proxy_) rb = Ref<Rigidbody>(c->attached_rigidbody());  // already out of the world
-        if (!c || !c->proxy_ || !c->proxy_->attached) return glm::vec3(0.0f);
-        rb = Ref<Rigidbody>(c->proxy_->attached->rigidbody);
-        return c->proxy_->attached->velocity_before;
+    e.pair = Pair{key_of(lo.seq, hi.seq), Ref<Collider>(lo.collider), Ref<Collider>(hi.collider), lo.seq, hi.seq,
+                  trigger};
+    auto velocity = [](const ColliderProxy& p, Ref<Rigidbody>& rb) {
+        if (!p.attached) return glm::vec3(0.0f);
+        rb = Ref<Rigidbody>(p.attached->rigidbody);
+        return p.attached->velocity_before;
     };
-    e.v_lo = velocity(pair.lo.get(), e.rb_lo);
-    e.v_hi = velocity(pair.hi.get(), e.rb_hi);
+    if (!trigger) {  // trigger reports tell only the other collider
+        e.v_lo = velocity(lo, e.rb_lo);
+        e.v_hi = velocity(hi, e.rb_hi);
+    }
+    e.removals = removals_;
+    e.lo = lo.collider;
+    e.hi = hi.collider;
+    if (phase != Phase::Leave && !trigger) {
+        const auto by_key = [](const Sample& s, uint64_t key) { return s.key < key; };
+        const auto first = std::lower_bound(samples_.begin(), samples_.end(), e.pair.key, by_key);
+        auto last = first;
+        while (last != samples_.end() && last->key == e.pair.key) ++last;
+        e.first = static_cast<std::size_t>(first - samples_.begin());
+        e.last = static_cast<std::size_t>(last - samples_.begin());
+    }
     return e;
 }
 
-void ContactTracker::update(btCollisionDispatcher& dispatcher) {
-    gather(dispatcher);
-
-    // Compare this step's pairs with the last step's, both sorted by key.
-    std::vector<Event> events;
-    events.reserve(order_.size() + pairs_.size());
-    std::vector<Pair> now;
-    now.reserve(pairs_.size() + 4);
-    std::size_t i = 0, k = 0;
-    while (i < order_.size() || k < pairs_.size()) {
-        if (i < order_.size() && (k == pairs_.size() || order_[i].first <= pairs_[k].key)) {
-            const Entry& first = entries_[order_[i].second];
-            std::size_t end = i + 1;
-            while (end < order_.size() && order_[end].first == first.key) ++end;
-            Pair p{first.key, Ref<Collider>(first.lo->collider), Ref<Collider>(first.hi->collider), first.lo->seq,
-                   first.hi->seq, first.trigger};
-            Phase phase = Phase::Enter;
-            if (k < pairs_.size() && pairs_[k].key == first.key) {
-                if (pairs_[k].trigger == first.trigger) {
-                    phase = Phase::Stay;
-                } else {  // a collider switched between trigger and solid: one contact ends, another begins
-                    events.push_back(make_event(Phase::Leave, pairs_[k]));
-                }
-                ++k;
+void ContactTracker::walk() {
+    events_.clear();
+    auto still = holders_.begin();
+    for (ColliderProxy* holder : holders_) {
+        ColliderProxy& lo = *holder;
+        auto kept = lo.touching.begin();
+        for (Touch& t : lo.touching) {
+            if (t.seen != step_) {
+                events_.push_back(make_event(Phase::Leave, lo, t, t.trigger));
+                --t.other->touched_by;
+                --pair_count_;
+                continue;
             }
-            Event e = make_event(phase, p);
-            e.first = i;
-            e.last = end;
-            events.push_back(std::move(e));
-            now.push_back(std::move(p));
-            i = end;
-        } else {
-            events.push_back(make_event(Phase::Leave, pairs_[k]));
-            ++k;
+            if (t.switched) events_.push_back(make_event(Phase::Leave, lo, t, !t.trigger));
+            if (t.fresh)
+                events_.push_back(make_event(Phase::Enter, lo, t, t.trigger));
+            else if (const bool heard_lo = listening(lo), heard_hi = listening(*t.other); heard_lo || heard_hi) {
+                events_.push_back(make_event(Phase::Stay, lo, t, t.trigger));
+                events_.back().quiet_lo = !heard_lo;
+                events_.back().quiet_hi = !heard_hi;
+            }
+            t.fresh = t.switched = false;
+            *kept++ = t;
         }
+        lo.touching.erase(kept, lo.touching.end());
+        lo.holding = !lo.touching.empty();
+        if (lo.holding) *still++ = &lo;
     }
-    pairs_.swap(now);
+    holders_.erase(still, holders_.end());
+}
 
+void ContactTracker::update(btCollisionDispatcher& dispatcher) {
+    ++step_;
+    gather(dispatcher);
+    walk();
+    // Reports may change the colliders, and so the Touches, as they go: they are read from a
+    // list of their own.
+    std::vector<Event> events;
+    events.swap(events_);
     for (const Event& e : events) {
         deliver(e, true);
         deliver(e, false);
+    }
+    if (events_.empty()) {
+        events.clear();
+        events_.swap(events);  // keep the buffer
     }
 }
 
@@ -130,6 +217,7 @@ void ContactTracker::collect(GameObject& o, ListenerCache& cache, std::vector<Li
 }
 
 void ContactTracker::deliver(const Event& e, bool lo_side) {
+    if (lo_side ? e.quiet_lo : e.quiet_hi) return;
     const Ref<Collider>& self_ref = lo_side ? e.pair.lo : e.pair.hi;
     const Ref<Collider>& other_ref = lo_side ? e.pair.hi : e.pair.lo;
     const uint32_t self_seq = lo_side ? e.pair.lo_seq : e.pair.hi_seq;
@@ -137,15 +225,19 @@ void ContactTracker::deliver(const Event& e, bool lo_side) {
     // Enter and stay need both colliders still in the world (a report before may have switched
     // one off); a leave needs only ours, the other is told about as it is now.
     auto valid = [&] {
+        if (e.removals == removals_) return true;
         if (!alive(self_ref, self_seq)) return false;
         return e.phase == Phase::Leave ? static_cast<bool>(other_ref) : alive(other_ref, other_seq);
     };
+    auto other = [&]() -> Collider& {
+        if (e.removals == removals_) return lo_side ? *e.hi : *e.lo;
+        return *other_ref;
+    };
     if (!valid()) return;
-    Collider& self = *self_ref;
+    Collider& self = e.removals == removals_ ? (lo_side ? *e.lo : *e.hi) : *self_ref;
     // Scratch buffers serve the outermost report; a report sent from inside a report gets its own.
-    std::vector<Listener> local_listeners;
-    Collision local_collision;
     const bool outer = depth_ == 0;
+    std::vector<Listener> local_listeners;
     std::vector<Listener>& listeners = outer ? listeners_scratch_ : local_listeners;
     listeners.clear();
     collect(self.game_object(), self.proxy_->listeners, listeners);
@@ -161,33 +253,34 @@ void ContactTracker::deliver(const Event& e, bool lo_side) {
     if (e.pair.trigger) {
         for (const Listener& l : listeners) {
             if (!valid()) return;
-            if (!l.ref || !l.ref->is_live()) continue;
-            Collider& other = *other_ref;
+            const Component* component = l.ref.get();
+            if (!component || !component->is_live()) continue;
             switch (e.phase) {
-                case Phase::Enter: l.listener->on_trigger_enter(other); break;
-                case Phase::Stay: l.listener->on_trigger_stay(other); break;
-                case Phase::Leave: l.listener->on_trigger_leave(other); break;
+                case Phase::Enter: l.listener->on_trigger_enter(other()); break;
+                case Phase::Stay: l.listener->on_trigger_stay(other()); break;
+                case Phase::Leave: l.listener->on_trigger_leave(other()); break;
             }
         }
         return;
     }
 
+    Collision local_collision;
     Collision& c = outer ? collision_scratch_ : local_collision;
-    Collider& other = *other_ref;
-    c.game_object = Ref<GameObject>(&other.game_object());
+    Collider& them = other();
+    c.game_object = Ref<GameObject>(&them.game_object());
     c.collider = other_ref;
     c.rigidbody = lo_side ? e.rb_hi : e.rb_lo;
     c.this_collider = self_ref;
     c.relative_velocity = lo_side ? e.v_hi - e.v_lo : e.v_lo - e.v_hi;
     c.contacts.clear();
-    for (std::size_t i = e.first; i < e.last; ++i)
-        for (int j = 0; j < entries_[order_[i].second].count; ++j) {
-            const Sample& s = entries_[order_[i].second].points[j];
-            c.contacts.push_back({s.point, lo_side ? s.normal_to_lo : -s.normal_to_lo, s.separation});
-        }
+    for (std::size_t i = e.first; i < e.last; ++i) {
+        const Sample& s = samples_[i];
+        c.contacts.push_back({s.point, lo_side ? s.normal_to_lo : -s.normal_to_lo, s.separation});
+    }
     for (const Listener& l : listeners) {
         if (!valid()) return;
-        if (!l.ref || !l.ref->is_live()) continue;
+        const Component* component = l.ref.get();
+        if (!component || !component->is_live()) continue;
         switch (e.phase) {
             case Phase::Enter: l.listener->on_collision_enter(c); break;
             case Phase::Stay: l.listener->on_collision_stay(c); break;
@@ -196,26 +289,42 @@ void ContactTracker::deliver(const Event& e, bool lo_side) {
     }
 }
 
-void ContactTracker::collider_removed(uint32_t seq, const glm::vec3& velocity, bool report) {
-    if (std::none_of(pairs_.begin(), pairs_.end(),
-                     [&](const Pair& pair) { return pair.lo_seq == seq || pair.hi_seq == seq; }))
-        return;
+void ContactTracker::collider_removed(ColliderProxy& proxy, const glm::vec3& velocity, bool report) {
+    ++removals_;
+    if (proxy.holding) {
+        holders_.erase(std::lower_bound(holders_.begin(), holders_.end(), proxy.seq, by_seq));
+        proxy.holding = false;
+    }
+    if (proxy.touching.empty() && proxy.touched_by == 0) return;
+    // Its pairs in report order: those it is the later one of, then its own list.
     std::vector<Event> ended;
-    std::vector<Pair> kept;
-    kept.reserve(pairs_.size());
-    for (Pair& pair : pairs_) {
-        if (pair.lo_seq == seq || pair.hi_seq == seq)
-            ended.push_back(make_event(Phase::Leave, pair));
-        else
-            kept.push_back(std::move(pair));
+    for (ColliderProxy* holder : holders_) {
+        if (proxy.touched_by == 0) break;
+        ColliderProxy& lo = *holder;
+        auto it = std::lower_bound(lo.touching.begin(), lo.touching.end(), proxy.seq,
+                                   [](const Touch& t, uint32_t seq) { return t.other_seq < seq; });
+        if (it == lo.touching.end() || it->other_seq != proxy.seq) continue;
+        Event e = make_event(Phase::Leave, lo, *it, it->trigger);
+        e.removals = UINT64_MAX;  // our collider is already out of the world
+        e.v_hi = velocity;
+        e.rb_hi = Ref<Rigidbody>(proxy.collider->attached_rigidbody());
+        ended.push_back(std::move(e));
+        lo.touching.erase(it);
+        --proxy.touched_by;
+        --pair_count_;
     }
-    if (ended.empty()) return;
-    pairs_.swap(kept);
+    for (const Touch& t : proxy.touching) {
+        Event e = make_event(Phase::Leave, proxy, t, t.trigger);
+        e.removals = UINT64_MAX;
+        e.v_lo = velocity;
+        e.rb_lo = Ref<Rigidbody>(proxy.collider->attached_rigidbody());
+        ended.push_back(std::move(e));
+        --t.other->touched_by;
+        --pair_count_;
+    }
+    proxy.touching.clear();
     if (!report) return;
-    for (Event& e : ended) {
-        (e.pair.lo_seq == seq ? e.v_lo : e.v_hi) = velocity;
-        deliver(e, e.pair.lo_seq != seq);
-    }
+    for (const Event& e : ended) deliver(e, e.pair.lo_seq != proxy.seq);
 }
 
 }  // namespace bt

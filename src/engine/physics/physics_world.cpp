@@ -113,7 +113,7 @@ void PhysicsWorld::remove_collider(Collider& c, bool report) {
     detach(*p);
     c.proxy_ = nullptr;
     c.world_ = nullptr;
-    contacts_->collider_removed(p->seq, velocity, report);
+    contacts_->collider_removed(*p, velocity, report);
 }
 
 void PhysicsWorld::collider_changed(Collider& c) {

@@ -28,7 +28,10 @@ void Recorder::on_collision_enter(const Collision& c) {
     collisions.push_back(c);
     note("collision_enter", c.game_object ? c.game_object->name() : "?");
 }
-void Recorder::on_collision_stay(const Collision& c) { note("collision_stay", c.game_object ? c.game_object->name() : "?"); }
+void Recorder::on_collision_stay(const Collision& c) {
+    stay_contacts = c.contacts.size();
+    note("collision_stay", c.game_object ? c.game_object->name() : "?");
+}
 void Recorder::on_collision_leave(const Collision& c) {
     note("collision_leave", c.game_object ? c.game_object->name() : "?");
 }

@@ -27,6 +27,7 @@ public:
     std::vector<std::string>* journal = nullptr;
     std::vector<Collision> collisions;        // enter reports
     std::vector<glm::vec3> positions_at_enter;  // this object's position at each trigger enter
+    std::size_t stay_contacts = 0;              // contact points of the last collision stay
 
     void on_trigger_enter(Collider& other) override;
     void on_trigger_stay(Collider& other) override;
