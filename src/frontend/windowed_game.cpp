@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <ctime>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -22,6 +23,16 @@
 #endif
 
 namespace bt::frontend {
+
+namespace {
+// CPU time of the calling thread, in ms: what the frame costs this thread, without the time
+// it waits for the GL driver's own threads.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+}  // namespace
 
 struct WindowedGame::Renderers {
 #ifdef BT_SCENE_RENDERER
@@ -134,8 +145,12 @@ void WindowedGame::draw() {
 #ifdef BT_SCENE_RENDERER
     if (renderers_->scene) {
         renderers_->scene->draw(engine_, size);
-        stats_.scene_draw_calls = renderers_->scene->stats().draw_calls;
-        stats_.triangles = renderers_->scene->stats().triangles;
+        const SceneRenderer::Stats& s = renderers_->scene->stats();
+        stats_.scene_draw_calls = s.draw_calls;
+        stats_.triangles = s.triangles;
+        stats_.shadow_draw_calls = s.shadow_draw_calls;
+        stats_.shadow_triangles = s.shadow_triangles;
+        stats_.shadow_map_size = s.shadow_map_size;
         drew_scene = true;
     }
 #endif
@@ -158,7 +173,10 @@ bool WindowedGame::frame(std::optional<double> step) {
     if (!window_.is_open()) return false;
     if (!pump_events()) return false;
     sync_screen_size();
+    const double before_step = thread_cpu_ms();
     if (step) engine_.step(*step);
+    const double before_draw = thread_cpu_ms();
+    stats_.step_cpu_ms = before_draw - before_step;
     Device* device = engine_.service<Device>();
     if (device && device->quit_requested()) return false;
     if (window_.minimised()) {
@@ -168,6 +186,7 @@ bool WindowedGame::frame(std::optional<double> step) {
     }
     draw();
     window_.swap();
+    stats_.draw_cpu_ms = thread_cpu_ms() - before_draw;
     ++stats_.frames;
     if (start_ && stats_.frames == 1)
         log("Window: first frame shown ",

@@ -35,9 +35,14 @@ struct RunOptions {
 
 struct FrameStats {
     int frames = 0;
-    int scene_draw_calls = 0;  // last frame
+    int scene_draw_calls = 0;  // last frame, the shadow map's pass included
     long triangles = 0;
+    int shadow_draw_calls = 0;  // last frame's shadow map pass (0 when none was drawn)
+    long shadow_triangles = 0;
+    int shadow_map_size = 0;
     int ui_draw_calls = 0;
+    double step_cpu_ms = 0.0;  // the last frame's game step, in this thread's CPU time
+    double draw_cpu_ms = 0.0;  // the last frame's drawing and swap, in this thread's CPU time
 };
 
 class AdOverlay;

@@ -43,6 +43,8 @@ struct FrameView {
     bool shadows = false;
     glm::mat4 light_view_proj{1.0f};   // world -> the shadow map's clip space
     glm::mat4 shadow_matrix{1.0f};     // world -> shadow map texture coordinates and depth
+    glm::mat4 shadowed_view_proj{1.0f};  // the camera's view cut at the shadow distance
+    glm::vec3 caster_sweep{0.0f};      // along the sun's rays, as far as a caster's shadow reaches
 
     bool draws_layer(int layer) const { return layer >= 0 && layer < 32 && ((culling_mask >> layer) & 1u) != 0; }
 };

@@ -1,5 +1,7 @@
 #include "frontend/render3d/frustum.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 namespace bt::frontend {
@@ -17,6 +19,19 @@ bool Frustum::intersects(const Bounds& box) const {
         const glm::vec3 far_corner(p.x >= 0 ? box.max.x : box.min.x, p.y >= 0 ? box.max.y : box.min.y,
                                    p.z >= 0 ? box.max.z : box.min.z);
         if (glm::dot(glm::vec3(p), far_corner) + p.w < 0) return false;
+    }
+    return true;
+}
+
+bool Frustum::intersects_swept(const Bounds& box, const glm::vec3& sweep) const {
+    if (box.empty()) return false;
+    for (const glm::vec4& p : planes_) {
+        const glm::vec3 n(p);
+        const glm::vec3 far_corner(p.x >= 0 ? box.max.x : box.min.x, p.y >= 0 ? box.max.y : box.min.y,
+                                   p.z >= 0 ? box.max.z : box.min.z);
+        // The swept box is the hull of the box at both ends: outside a plane when both ends are.
+        const float at_start = glm::dot(n, far_corner) + p.w;
+        if (std::max(at_start, at_start + glm::dot(n, sweep)) < 0) return false;
     }
     return true;
 }

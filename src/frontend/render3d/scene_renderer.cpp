@@ -251,6 +251,9 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
             m.shadow.fit(view, sun->direction, m.preset.shadow_distance);
             m.shadow.begin();
             m.surfaces.draw_shadows(view, stats);
+            stats_.shadow_draw_calls = stats.draw_calls;
+            stats_.shadow_triangles = stats.triangles;
+            stats_.shadow_map_size = m.shadow.size();
             view.shadows = true;
             shadow_map = m.shadow.texture();
         } else if (!m.told_target) {

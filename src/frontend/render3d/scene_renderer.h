@@ -29,8 +29,11 @@ public:
     void set_quality(int level /*0..5*/);
 
     struct Stats {
-        int draw_calls = 0;
+        int draw_calls = 0;   // of every pass, the shadow map's included
         long triangles = 0;
+        int shadow_draw_calls = 0;  // of the shadow map's pass, when it was drawn this frame
+        long shadow_triangles = 0;
+        int shadow_map_size = 0;    // texels per side of the map drawn this frame; 0: none drawn
     };
     const Stats& stats() const;
 

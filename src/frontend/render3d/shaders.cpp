@@ -2,7 +2,9 @@
 
 namespace bt::frontend::shaders {
 
-const char* const kSurfaceVertex = R"(#version 300 es
+// Like the fragment source, without a #version line; each variant passes on only the
+// varyings its fragment shader reads, which spares the rasteriser's per-triangle set-up.
+const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -17,39 +19,64 @@ layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_matrix;
 
+#if defined(POINT_LIT) || defined(FOG)
 out vec3 v_world;
+#endif
+#ifdef LIT
 out vec3 v_normal;
+#endif
+#if defined(TEXTURED) || defined(EMISSIVE)
 out vec2 v_uv;
+#endif
+#ifdef SHADOWED
 out vec3 v_shadow;
+#endif
 
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+#if defined(POINT_LIT) || defined(FOG)
     v_world = world.xyz;
+#endif
+#ifdef LIT
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+#endif
+#if defined(TEXTURED) || defined(EMISSIVE)
     v_uv = a_uv;
+#endif
+#ifdef SHADOWED
     v_shadow = (u_shadow_matrix * world).xyz;
+#endif
     gl_Position = u_view_proj * world;
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 300 es
+// Without a #version line: SurfacePrograms puts it first, then the defines of the features
+// the variant draws (TEXTURED, EMISSIVE, LIT, POINT_LIT, SHADOWED, FOG), so a variant computes
+// only what it shows. POINT_LIT loops over the point lights that reach the batch.
+const char* const kSurfaceFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 
 const int kMaxDir = 4;
 const int kMaxPoint = 8;
 
+#if defined(POINT_LIT) || defined(FOG)
 in vec3 v_world;
+#endif
+#ifdef LIT
 in vec3 v_normal;
+#endif
+#if defined(TEXTURED) || defined(EMISSIVE)
 in vec2 v_uv;
+#endif
+#ifdef SHADOWED
 in vec3 v_shadow;
+#endif
 
 uniform vec4 u_color;
 uniform sampler2D u_main_tex;
 uniform sampler2D u_emission_tex;
 uniform vec3 u_emission;
-uniform float u_lit;
-uniform float u_receive_shadows;
 
 uniform vec3 u_eye;
 uniform vec3 u_ambient;
@@ -59,54 +86,61 @@ uniform vec3 u_dir_color[kMaxDir];
 uniform int u_point_count;
 uniform vec3 u_point_position[kMaxPoint];
 uniform vec3 u_point_color[kMaxPoint];
-uniform float u_point_range[kMaxPoint];
+uniform float u_point_inverse_range[kMaxPoint];
 
-uniform float u_shadow_on;
 uniform float u_shadow_bias;
 uniform sampler2DShadow u_shadow_map;
 
-uniform float u_fog_on;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 
 out vec4 o_color;
 
+#ifdef SHADOWED
 float sun_visibility() {
-    if (u_shadow_on * u_receive_shadows < 0.5) return 1.0;
     if (any(lessThan(v_shadow, vec3(0.0))) || any(greaterThan(v_shadow, vec3(1.0)))) return 1.0;
     return texture(u_shadow_map, vec3(v_shadow.xy, v_shadow.z - u_shadow_bias));
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     vec4 albedo = u_color * texture(u_main_tex, v_uv);
+#else
+    vec4 albedo = u_color;
+#endif
     vec3 colour = albedo.rgb;
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        // A little more ambient from the sky than from the ground gives the shapes their form.
-        vec3 light = u_ambient * (0.8 + 0.2 * n.y);
-        for (int i = 0; i < u_dir_count; ++i) {
-            float d = max(dot(n, u_dir_to_light[i]), 0.0);
-            if (i == 0 && d > 0.0) d *= sun_visibility();
-            light += u_dir_color[i] * d;
-        }
-        for (int i = 0; i < u_point_count; ++i) {
-            vec3 to_light = u_point_position[i] - v_world;
-            float r = u_point_range[i];
-            float dist2 = dot(to_light, to_light);
-            if (dist2 < r * r) {
-                float dist = sqrt(dist2);
-                float fade = 1.0 - dist / r;
-                light += u_point_color[i] * (fade * fade) * max(dot(n, to_light / max(dist, 1e-4)), 0.0);
-            }
-        }
-        colour *= light;
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    // A little more ambient from the sky than from the ground gives the shapes their form.
+    vec3 light = u_ambient * (0.8 + 0.2 * n.y);
+    if (u_dir_count > 0) {
+        float d = max(dot(n, u_dir_to_light[0]), 0.0);
+#ifdef SHADOWED
+        d *= sun_visibility();
+#endif
+        light += u_dir_color[0] * d;
     }
+    for (int i = 1; i < u_dir_count; ++i) light += u_dir_color[i] * max(dot(n, u_dir_to_light[i]), 0.0);
+#ifdef POINT_LIT
+    for (int i = 0; i < u_point_count; ++i) {
+        vec3 to_light = u_point_position[i] - v_world;
+        float dist2 = max(dot(to_light, to_light), 1e-8);
+        float inverse = inversesqrt(dist2);
+        float fade = max(1.0 - dist2 * inverse * u_point_inverse_range[i], 0.0);  // 1 - distance / range
+        light += u_point_color[i] * (fade * fade) * max(dot(n, to_light) * inverse, 0.0);
+    }
+#endif
+    colour *= light;
+#endif
+#ifdef EMISSIVE
     colour += texture(u_emission_tex, v_uv).rgb * u_emission;
-    if (u_fog_on > 0.5) {
-        float dist = distance(v_world, u_eye);
-        float keep = clamp((u_fog_range.y - dist) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
-        colour = mix(u_fog_color, colour, keep);
-    }
+#endif
+#ifdef FOG
+    float dist = distance(v_world, u_eye);
+    float keep = clamp((u_fog_range.y - dist) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
+    colour = mix(u_fog_color, colour, keep);
+#endif
     o_color = vec4(colour, albedo.a);
 }
 )";

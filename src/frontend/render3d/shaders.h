@@ -7,7 +7,8 @@ constexpr int kMaxDirectionalLights = 4;
 constexpr int kMaxPointLights = 8;
 
 // Lit and unlit surfaces (meshes, terrain): instanced model and normal matrices, directional
-// and point lights, the sun's shadow map, emission and linear fog.
+// and point lights, the sun's shadow map, emission and linear fog. The fragment source has no
+// #version line: SurfacePrograms builds it once per set of features (see surface_programs.h).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, from the sun, for the shadow map.

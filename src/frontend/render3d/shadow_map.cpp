@@ -90,6 +90,8 @@ void ShadowMap::fit(FrameView& view, const glm::vec3& direction, float shadow_di
     view.light_view_proj = projection * light_view;
     const glm::mat4 to_texture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     view.shadow_matrix = to_texture * view.light_view_proj;
+    view.shadowed_view_proj = glm::perspectiveLH_NO(glm::radians(view.field_of_view), view.aspect, n, f) * view.view;
+    view.caster_sweep = dir * kCasterReach;
 }
 
 void ShadowMap::begin() const {

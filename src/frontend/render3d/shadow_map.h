@@ -27,7 +27,8 @@ public:
     int size() const { return size_; }
     GLuint texture() const { return depth_; }
 
-    // Sets view.light_view_proj and view.shadow_matrix for a sun shining along `direction`.
+    // Sets view.light_view_proj and view.shadow_matrix for a sun shining along `direction`,
+    // and what the caster test needs: view.shadowed_view_proj and view.caster_sweep.
     void fit(FrameView& view, const glm::vec3& direction, float shadow_distance) const;
 
     // Binds the map's framebuffer and viewport and clears its depth.

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/log.h"
 #include "frontend/render3d/frame_view.h"
 #include "frontend/render3d/frustum.h"
-#include "frontend/render3d/shaders.h"
 
 namespace bt::frontend {
 
@@ -31,6 +32,12 @@ GLuint one_pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 bool transparent(const Material* m) { return m && m->shading == Shading::Transparent; }
+
+// The farthest point of the box from `p`.
+float farthest(const Bounds& b, const glm::vec3& p) {
+    const glm::vec3 d = glm::max(glm::abs(p - b.min), glm::abs(p - b.max));
+    return glm::length(d);
+}
 }  // namespace
 
 SurfacePass::~SurfacePass() {
@@ -41,22 +48,12 @@ SurfacePass::~SurfacePass() {
 }
 
 bool SurfacePass::init(std::string& error) {
-    if (!surface_.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error)) return false;
+    // The variant every lit, shadowed view starts with: a driver that refuses the surface
+    // shader says so here rather than in the middle of a frame.
+    using namespace surface_feature;
+    if (!programs_.get(kTextured | kLit | kShadowed | kFog, error)) return false;
     if (!shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-    GlProgram& p = surface_;
-    u_ = {p.uniform("u_view_proj"),     p.uniform("u_shadow_matrix"),  p.uniform("u_color"),
-          p.uniform("u_main_tex"),      p.uniform("u_emission_tex"),   p.uniform("u_emission"),
-          p.uniform("u_lit"),           p.uniform("u_receive_shadows"), p.uniform("u_eye"),
-          p.uniform("u_ambient"),       p.uniform("u_dir_count"),      p.uniform("u_dir_to_light"),
-          p.uniform("u_dir_color"),     p.uniform("u_point_count"),    p.uniform("u_point_position"),
-          p.uniform("u_point_color"),   p.uniform("u_point_range"),    p.uniform("u_shadow_on"),
-          p.uniform("u_shadow_bias"),   p.uniform("u_shadow_map"),     p.uniform("u_fog_on"),
-          p.uniform("u_fog_color"),     p.uniform("u_fog_range")};
     shadow_light_view_proj_ = shadow_.uniform("u_light_view_proj");
-    surface_.use();
-    glUniform1i(u_.main_tex, 0);
-    glUniform1i(u_.emission_tex, 1);
-    glUniform1i(u_.shadow_map, 2);
     glUseProgram(0);
     white_ = one_pixel(255, 255, 255);
     black_ = one_pixel(0, 0, 0);
@@ -70,26 +67,35 @@ bool SurfacePass::init(std::string& error) {
 void SurfacePass::add(const GpuMesh* mesh, const Material* material, const glm::mat4& world, bool cast_shadows,
                       bool receive_shadows) {
     if (!mesh || mesh->index_count == 0) return;
-    items_.push_back({mesh, material, world, mesh->bounds.transformed(world), cast_shadows, receive_shadows});
+    const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
+    items_.push_back(
+        {mesh, material, world, mesh->bounds.transformed(world), cast_shadows, receive_shadows, mirrored});
 }
 
-void SurfacePass::build_batches(const std::vector<std::size_t>& order, bool by_material, std::vector<Batch>& batches,
-                                GLuint buffer) {
-    batches.clear();
+float SurfacePass::distance_to_eye(const Bounds& b, const FrameView& view) const {
+    return glm::distance(glm::clamp(view.eye, b.min, b.max), view.eye);
+}
+
+void SurfacePass::build_batches(const std::vector<std::size_t>& order, bool by_material, GLuint buffer) {
+    batches_.clear();
     staging_.clear();
     for (std::size_t index : order) {
         const SurfaceItem& item = items_[index];
-        const glm::mat3 linear(item.world);
-        const bool mirrored = glm::determinant(linear) < 0.0f;
-        const bool joins = !batches.empty() && batches.back().item->mesh == item.mesh && batches.back().mirrored == mirrored &&
-                           (!by_material || (batches.back().item->material == item.material &&
-                                             batches.back().item->receive_shadows == item.receive_shadows &&
+        const bool joins = !batches_.empty() && batches_.back().item->mesh == item.mesh &&
+                           batches_.back().item->mirrored == item.mirrored &&
+                           (!by_material || (batches_.back().item->material == item.material &&
+                                             batches_.back().item->receive_shadows == item.receive_shadows &&
                                              !transparent(item.material)));
-        if (!joins) batches.push_back({staging_.size(), 0, &item, mirrored});
-        ++batches.back().count;
+        const float near = index < distance_.size() ? distance_[index] : 0.0f;
+        if (!joins) batches_.push_back({staging_.size(), 0, &item, Bounds{}, 0.0f, near});
+        Batch& batch = batches_.back();
+        ++batch.count;
+        batch.bounds.encapsulate(item.world_bounds);
+        batch.size = std::max(batch.size, glm::length(item.world_bounds.size()));
+        batch.near = std::min(batch.near, near);
         Instance inst;
         std::memcpy(inst.model, glm::value_ptr(item.world), sizeof inst.model);
-        const glm::mat3 normal = glm::inverseTranspose(linear);
+        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.world));
         std::memcpy(inst.normal, glm::value_ptr(normal), sizeof inst.normal);
         staging_.push_back(inst);
     }
@@ -117,7 +123,7 @@ void SurfacePass::draw_batch(const Batch& batch, GLuint buffer, PassStats& stats
                               reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * 3 * sizeof(float)));
         glVertexAttribDivisor(a, 1);
     }
-    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    glFrontFace(batch.item->mirrored ? GL_CCW : GL_CW);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats.draw_calls;
@@ -125,15 +131,21 @@ void SurfacePass::draw_batch(const Batch& batch, GLuint buffer, PassStats& stats
 }
 
 void SurfacePass::draw_shadows(const FrameView& view, PassStats& stats) {
-    const Frustum box(view.light_view_proj);
-    order_.clear();
+    // A caster counts when it is in the sun's box and its shadow, cast along the sun's rays,
+    // can reach the stretch of the view that shows shadows.
+    const Frustum box(view.light_view_proj), shown(view.shadowed_view_proj);
+    casters_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const SurfaceItem& item = items_[i];
-        if (item.cast_shadows && !transparent(item.material) && box.intersects(item.world_bounds)) order_.push_back(i);
+        if (item.cast_shadows && !transparent(item.material) && box.intersects(item.world_bounds) &&
+            shown.intersects_swept(item.world_bounds, view.caster_sweep))
+            casters_.push_back(i);
     }
-    std::sort(order_.begin(), order_.end(),
-              [&](std::size_t a, std::size_t b) { return items_[a].mesh < items_[b].mesh; });
-    build_batches(order_, false, batches_, shadow_instances_);
+    order_ = casters_;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](std::size_t a, std::size_t b) { return items_[a].mesh < items_[b].mesh; });
+    distance_.clear();
+    build_batches(order_, false, shadow_instances_);
     shadow_.use();
     glUniformMatrix4fv(shadow_light_view_proj_, 1, GL_FALSE, glm::value_ptr(view.light_view_proj));
     // Back faces into the map, pushed a little further: lit faces do not shadow themselves.
@@ -146,89 +158,168 @@ void SurfacePass::draw_shadows(const FrameView& view, PassStats& stats) {
     glCullFace(GL_BACK);
 }
 
-void SurfacePass::set_frame_uniforms(const FrameView& view, GLuint shadow_map) {
-    surface_.use();
-    glUniformMatrix4fv(u_.view_proj, 1, GL_FALSE, glm::value_ptr(view.view_proj));
-    glUniformMatrix4fv(u_.shadow_matrix, 1, GL_FALSE, glm::value_ptr(view.shadow_matrix));
-    glUniform3fv(u_.eye, 1, glm::value_ptr(view.eye));
-    glUniform3fv(u_.ambient, 1, glm::value_ptr(view.ambient));
-    glUniform1i(u_.dir_count, view.dir_count);
-    glUniform3fv(u_.dir_to_light, shaders::kMaxDirectionalLights, glm::value_ptr(view.dir_to_light[0]));
-    glUniform3fv(u_.dir_color, shaders::kMaxDirectionalLights, glm::value_ptr(view.dir_color[0]));
-    glUniform1i(u_.point_count, view.point_count);
-    glUniform3fv(u_.point_position, shaders::kMaxPointLights, glm::value_ptr(view.point_position[0]));
-    glUniform3fv(u_.point_color, shaders::kMaxPointLights, glm::value_ptr(view.point_color[0]));
-    glUniform1fv(u_.point_range, shaders::kMaxPointLights, view.point_range.data());
-    const bool shadows = view.shadows && shadow_map != 0;
-    glUniform1f(u_.shadow_on, shadows ? 1.0f : 0.0f);
-    glUniform1f(u_.shadow_bias, 0.0005f);
-    glUniform1f(u_.fog_on, view.fog ? 1.0f : 0.0f);
-    glUniform3fv(u_.fog_color, 1, glm::value_ptr(view.fog_color));
-    glUniform2f(u_.fog_range, view.fog_start, view.fog_end);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadow_map : 0);
+void SurfacePass::set_frame_uniforms(SurfaceProgram& program, const FrameView& view) const {
+    const SurfaceUniforms& u = program.u;
+    glUniformMatrix4fv(u.view_proj, 1, GL_FALSE, glm::value_ptr(view.view_proj));
+    glUniformMatrix4fv(u.shadow_matrix, 1, GL_FALSE, glm::value_ptr(view.shadow_matrix));
+    glUniform3fv(u.eye, 1, glm::value_ptr(view.eye));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
+    glUniform1i(u.dir_count, view.dir_count);
+    glUniform3fv(u.dir_to_light, shaders::kMaxDirectionalLights, glm::value_ptr(view.dir_to_light[0]));
+    glUniform3fv(u.dir_color, shaders::kMaxDirectionalLights, glm::value_ptr(view.dir_color[0]));
+    glUniform1f(u.shadow_bias, 0.0005f);
+    glUniform3fv(u.fog_color, 1, glm::value_ptr(view.fog_color));
+    glUniform2f(u.fog_range, view.fog_start, view.fog_end);
+    program.frame = pass_;
 }
 
-void SurfacePass::set_material(const Material* material, bool receive_shadows, GpuCache& cache) {
+void SurfacePass::set_material(const SurfaceProgram& program, const Material* material, GpuCache& cache) {
     const Material& m = material ? *material : default_material_;
-    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1f(u_.lit, m.shading == Shading::Lit ? 1.0f : 0.0f);
-    glUniform1f(u_.receive_shadows, receive_shadows ? 1.0f : 0.0f);
+    glUniform4f(program.u.color, m.color.r, m.color.g, m.color.b, m.color.a);
     const GLuint main = cache.texture(m.main_texture());
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + SurfacePrograms::kMainUnit);
     glBindTexture(GL_TEXTURE_2D, main ? main : white_);
     const GLuint emission = cache.texture(m.get_texture("_EmissionMap"));
-    glActiveTexture(GL_TEXTURE1);
+    glActiveTexture(GL_TEXTURE0 + SurfacePrograms::kEmissionUnit);
     glBindTexture(GL_TEXTURE_2D, emission ? emission : black_);
     const Color glow = m.get_color("_EmissionColor", Color(kDefaultEmission, kDefaultEmission, kDefaultEmission, 1));
-    glUniform3f(u_.emission, glow.r, glow.g, glow.b);
+    glUniform3f(program.u.emission, glow.r, glow.g, glow.b);
+}
+
+void SurfacePass::set_lights(const SurfaceProgram& program, const LightSet& lights, const FrameView& view) const {
+    std::array<glm::vec3, shaders::kMaxPointLights> position{}, color{};
+    std::array<float, shaders::kMaxPointLights> inverse_range{};
+    for (int i = 0; i < lights.count; ++i) {
+        const auto from = static_cast<std::size_t>(lights.index[static_cast<std::size_t>(i)]);
+        const auto to = static_cast<std::size_t>(i);
+        position[to] = view.point_position[from];
+        color[to] = view.point_color[from];
+        inverse_range[to] = view.point_range[from] > 0.0f ? 1.0f / view.point_range[from] : 1e30f;
+    }
+    glUniform1i(program.u.point_count, lights.count);
+    if (lights.count == 0) return;
+    glUniform3fv(program.u.point_position, lights.count, glm::value_ptr(position[0]));
+    glUniform3fv(program.u.point_color, lights.count, glm::value_ptr(color[0]));
+    glUniform1fv(program.u.point_inverse_range, lights.count, inverse_range.data());
+}
+
+SurfacePass::LightSet SurfacePass::lights_of(const Batch& batch, const FrameView& view) const {
+    LightSet set;
+    for (int i : view_lights_) {
+        const auto at = static_cast<std::size_t>(i);
+        const glm::vec3& p = view.point_position[at];
+        if (glm::distance(glm::clamp(p, batch.bounds.min, batch.bounds.max), p) < view.point_range[at])
+            set.index[static_cast<std::size_t>(set.count++)] = i;
+    }
+    return set;
+}
+
+unsigned SurfacePass::features_of(const Batch& batch, const LightSet& lights, const FrameView& view,
+                                  GpuCache& cache, GLuint shadow_map) const {
+    using namespace surface_feature;
+    const Material& m = batch.item->material ? *batch.item->material : default_material_;
+    unsigned f = 0;
+    if (cache.texture(m.main_texture())) f |= kTextured;
+    if (cache.texture(m.get_texture("_EmissionMap"))) f |= kEmissive;
+    if (m.shading == Shading::Lit) {
+        f |= kLit;
+        if (lights.count > 0) f |= kPointLit;
+        if (view.shadows && shadow_map != 0 && batch.item->receive_shadows &&
+            Frustum(view.light_view_proj).intersects(batch.bounds))
+            f |= kShadowed;
+    }
+    if (view.fog && farthest(batch.bounds, view.eye) > view.fog_start) f |= kFog;
+    return f;
+}
+
+void SurfacePass::draw_lit(const FrameView& view, GpuCache& cache, GLuint shadow_map, GLuint buffer, PassStats& stats) {
+    ++pass_;
+    const Frustum frustum(view.view_proj);
+    view_lights_.clear();
+    for (int i = 0; i < view.point_count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const glm::vec3 reach(view.point_range[at]);
+        if (frustum.intersects({view.point_position[at] - reach, view.point_position[at] + reach}))
+            view_lights_.push_back(i);
+    }
+    glActiveTexture(GL_TEXTURE0 + SurfacePrograms::kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, view.shadows ? shadow_map : 0);
+
+    SurfaceProgram* current = nullptr;
+    const Material* material = nullptr;
+    LightSet lights;
+    bool material_set = false, lights_set = false;
+    for (const Batch& b : batches_) {
+        const LightSet reaching = lights_of(b, view);
+        const unsigned features = features_of(b, reaching, view, cache, shadow_map);
+        std::string error;
+        SurfaceProgram* program = programs_.get(features, error);
+        if (!program) {
+            if (!told_program_) log("SurfacePass: ", error, "; what needs it is not drawn");
+            told_program_ = true;
+            continue;
+        }
+        if (program != current) {
+            program->gl.use();
+            if (program->frame != pass_) set_frame_uniforms(*program, view);
+            current = program;
+            material_set = lights_set = false;
+        }
+        if (!material_set || b.item->material != material) {
+            set_material(*program, b.item->material, cache);
+            material = b.item->material;
+            material_set = true;
+        }
+        if ((features & surface_feature::kPointLit) && (!lights_set || !(reaching == lights))) {
+            set_lights(*program, reaching, view);
+            lights = reaching;
+            lights_set = true;
+        }
+        draw_batch(b, buffer, stats);
+    }
 }
 
 void SurfacePass::draw_opaque(const FrameView& view, GpuCache& cache, GLuint shadow_map, PassStats& stats) {
     const Frustum frustum(view.view_proj);
     order_.clear();
+    distance_.assign(items_.size(), 0.0f);
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (!transparent(items_[i].material) && frustum.intersects(items_[i].world_bounds)) order_.push_back(i);
+        if (!transparent(items_[i].material) && frustum.intersects(items_[i].world_bounds)) {
+            order_.push_back(i);
+            distance_[i] = distance_to_eye(items_[i].world_bounds, view);
+        }
     std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
         const SurfaceItem &x = items_[a], &y = items_[b];
         if (x.material != y.material) return x.material < y.material;
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        return x.receive_shadows < y.receive_shadows;
+        if (x.receive_shadows != y.receive_shadows) return x.receive_shadows < y.receive_shadows;
+        if (x.mirrored != y.mirrored) return x.mirrored < y.mirrored;
+        return distance_[a] < distance_[b];
     });
-    build_batches(order_, true, batches_, instances_);
-    set_frame_uniforms(view, shadow_map);
+    build_batches(order_, true, instances_);
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        if (a.size != b.size) return a.size < b.size;
+        return a.near < b.near;
+    });
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    const Material* current = nullptr;
-    bool current_receive = false, first = true;
-    for (const Batch& b : batches_) {
-        if (first || b.item->material != current || b.item->receive_shadows != current_receive) {
-            set_material(b.item->material, b.item->receive_shadows, cache);
-            current = b.item->material;
-            current_receive = b.item->receive_shadows;
-            first = false;
-        }
-        draw_batch(b, instances_, stats);
-    }
+    draw_lit(view, cache, shadow_map, instances_, stats);
 }
 
 void SurfacePass::draw_transparent(const FrameView& view, GpuCache& cache, GLuint shadow_map, PassStats& stats) {
     const Frustum frustum(view.view_proj);
     order_.clear();
+    distance_.assign(items_.size(), 0.0f);
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (transparent(items_[i].material) && frustum.intersects(items_[i].world_bounds)) order_.push_back(i);
     if (order_.empty()) return;
     auto depth = [&](std::size_t i) { return glm::dot(items_[i].world_bounds.center() - view.eye, view.forward); };
     std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return depth(a) > depth(b); });
-    build_batches(order_, true, batches_, transparent_instances_);
-    set_frame_uniforms(view, shadow_map);
+    build_batches(order_, true, transparent_instances_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Batch& b : batches_) {
-        set_material(b.item->material, b.item->receive_shadows, cache);
-        draw_batch(b, transparent_instances_, stats);
-    }
+    draw_lit(view, cache, shadow_map, transparent_instances_, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,11 +1,16 @@
 // SurfacePass: the meshes and terrains of a frame. Items are culled against the view (and,
-// for the shadow map, the sun's box), grouped by mesh and material and drawn instanced: one
-// draw call per group, so a town of shared boxes costs a few dozen calls. Transparent
-// materials are drawn after, farthest first, one call each.
+// for the shadow map, against the sun's box and the stretch of the view their shadows can
+// reach), grouped by mesh and material and drawn instanced: one draw call per group, so a
+// town of shared boxes costs a few dozen calls. Opaque groups go small ones first and each
+// group nearest first, so the ground and the big slabs come last and the depth test spares
+// what they would shade behind the rest. Each group is drawn with the shader variant of the
+// features it needs and only the point lights that reach it. Transparent materials are drawn
+// after, farthest first, one call each.
 #pragma once
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +22,8 @@
 #include "engine/render/material.h"
 #include "frontend/gl/gl_program.h"
 #include "frontend/render3d/gpu_cache.h"
+#include "frontend/render3d/shaders.h"
+#include "frontend/render3d/surface_programs.h"
 
 namespace bt::frontend {
 
@@ -29,6 +36,7 @@ struct SurfaceItem {
     Bounds world_bounds;
     bool cast_shadows = true;
     bool receive_shadows = true;
+    bool mirrored = false;  // a negative scale: the winding flips
 };
 
 struct PassStats {
@@ -56,6 +64,8 @@ public:
     void draw_transparent(const FrameView& view, GpuCache& cache, GLuint shadow_map, PassStats& stats);
 
     std::size_t item_count() const { return items_.size(); }
+    // The items (by index, in the order added) the last shadow pass drew.
+    const std::vector<std::size_t>& last_casters() const { return casters_; }
 
 private:
     struct Instance {
@@ -66,33 +76,46 @@ private:
         std::size_t first = 0;  // into the instance buffer
         std::size_t count = 0;
         const SurfaceItem* item = nullptr;  // the first: mesh, material, flags
-        bool mirrored = false;
+        Bounds bounds;       // of all its instances
+        float size = 0.0f;   // the largest instance's diagonal
+        float near = 0.0f;   // the nearest instance's distance from the eye
     };
-    struct Uniforms {
-        GLint view_proj, shadow_matrix, color, main_tex, emission_tex, emission, lit, receive_shadows, eye, ambient,
-            dir_count, dir_to_light, dir_color, point_count, point_position, point_color, point_range, shadow_on,
-            shadow_bias, shadow_map, fog_on, fog_color, fog_range;
+    // The point lights that reach a batch, as indices into the view's.
+    struct LightSet {
+        int count = 0;
+        std::array<int, shaders::kMaxPointLights> index{};
+        bool operator==(const LightSet&) const = default;
     };
 
-    void set_frame_uniforms(const FrameView& view, GLuint shadow_map);
-    void set_material(const Material* material, bool receive_shadows, GpuCache& cache);
     // Uploads the instances of `order` (item indices) into `buffer`, grouped into batches.
-    void build_batches(const std::vector<std::size_t>& order, bool by_material, std::vector<Batch>& batches,
-                       GLuint buffer);
+    void build_batches(const std::vector<std::size_t>& order, bool by_material, GLuint buffer);
     void draw_batch(const Batch& batch, GLuint buffer, PassStats& stats);
+    // Draws batches_ (their instances in `buffer`), each with the surface variant it needs.
+    void draw_lit(const FrameView& view, GpuCache& cache, GLuint shadow_map, GLuint buffer, PassStats& stats);
+    unsigned features_of(const Batch& batch, const LightSet& lights, const FrameView& view, GpuCache& cache,
+                         GLuint shadow_map) const;
+    LightSet lights_of(const Batch& batch, const FrameView& view) const;
+    void set_frame_uniforms(SurfaceProgram& program, const FrameView& view) const;
+    void set_material(const SurfaceProgram& program, const Material* material, GpuCache& cache);
+    void set_lights(const SurfaceProgram& program, const LightSet& lights, const FrameView& view) const;
+    float distance_to_eye(const Bounds& b, const FrameView& view) const;
 
-    GlProgram surface_;
+    SurfacePrograms programs_;
     GlProgram shadow_;
-    Uniforms u_{};
     GLint shadow_light_view_proj_ = -1;
     GLuint white_ = 0;   // 1x1 stand-ins for missing textures
     GLuint black_ = 0;
     GLuint instances_ = 0;         // the opaque and transparent instances of the frame
     GLuint shadow_instances_ = 0;  // the casters'
     GLuint transparent_instances_ = 0;
+    long pass_ = 0;                // counts the lit passes, for the programs' shared uniforms
+    bool told_program_ = false;
 
     std::vector<SurfaceItem> items_;
     std::vector<std::size_t> order_;
+    std::vector<std::size_t> casters_;
+    std::vector<float> distance_;  // per item, from the eye, for the pass being drawn
+    std::vector<int> view_lights_; // the point lights (of the view's) whose reach is in view
     std::vector<Instance> staging_;
     std::vector<Batch> batches_;
     Material default_material_{"Default", Shading::Lit};
