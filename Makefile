@@ -5,7 +5,7 @@ ifeq ($(CI),true)
   WERROR := -DBT_WERROR=ON
 endif
 
-.PHONY: run test build setup bench asan tsan clean screenshots
+.PHONY: run test build setup bench asan tsan fuzz soak clean screenshots
 
 setup:
 	@bash scripts/setup
@@ -38,12 +38,28 @@ test: build
 asan:
 	$(MAKE) test PRESET=asan
 
-# ThreadSanitizer over the advert code, the one part of the game with a thread of its own (the
-# SDK stand-in's): builds only what its tests need, since a TSan build is slow, and runs them.
+# ThreadSanitizer over every test: the advert SDK stand-in's thread, the navigation bake's pool
+# and the rest. The display tests run on an Xvfb; only Mesa's software driver is suppressed
+# (tests/tsan.supp).
 tsan: setup
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# libFuzzer over the content loader and the scenario parser, FUZZ_SECONDS each (clang's build,
+# build/fuzz; installs clang first if it is missing).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@bash scripts/setup fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	bash scripts/fuzz $(FUZZ_SECONDS)
+
+# The long runs, outside `make test`: 1,000 kill -9 of a settings store write burst, a monkey
+# of 100,000 random player actions, and the fuzz targets for 10 minutes each once `make fuzz`
+# has built them (see scripts/soak).
+soak: build
+	bash scripts/soak build/$(PRESET)
 
 bench: build
 	bash bench/run

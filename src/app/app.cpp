@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/demo_narrator.h"
 #include "app/game_setup.h"
+#include "app/monkey.h"
 #include "app/scenario_parser.h"
 #include "app/scenario_runner.h"
 #include "app/temporary_data_dir.h"
@@ -52,11 +53,12 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     // The window opens when there is a display to show it on, or when a picture is asked for
     // (which then says what is missing); otherwise the game runs headless.
-    const bool windowed = !opt.headless && (has_display() || opt.screenshot || opt.window_size || opt.frames);
+    const bool windowed =
+        !opt.headless && !opt.monkey && (has_display() || opt.screenshot || opt.window_size || opt.frames);
 
     // Read the script before touching anything on disk. The window needs none; headless
     // without one plays the demo.
-    bool demo = !opt.script && !windowed;
+    bool demo = !opt.script && !windowed && !opt.monkey;
     std::optional<scenario::Script> script;
     std::filesystem::path script_path = opt.script ? std::filesystem::path(*opt.script) : demo_script_path();
     if (opt.script || demo) {
@@ -78,7 +80,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // The demo plays on a fresh folder of its own, so it never touches the player's save and
     // passes the same way every time; --data-dir still chooses one.
     std::optional<TemporaryDataDir> demo_data;
-    if (demo && !opt.data_dir) {
+    if ((demo || opt.monkey) && !opt.data_dir) {
         demo_data.emplace(why);
         if (demo_data->path().empty()) {
             err << "barktown: " << why << "\n";
@@ -109,6 +111,16 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!store) {
         err << "barktown: cannot open the settings store: " << why << "\n";
         return 3;
+    }
+
+    if (opt.monkey) {
+        // The monkey opens the store at each launch of the game it plays.
+        store.reset();
+        const uint64_t seed =
+            opt.seed ? *opt.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        Monkey monkey(MonkeyOptions{*opt.monkey, seed, data_dir, opt.device_memory_mb, opt.verbose},
+                      std::get<GameContent>(content), out);
+        return monkey.run();
     }
 
     if (opt.seed) Random::seed(*opt.seed);

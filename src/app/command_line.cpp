@@ -4,6 +4,8 @@
 
 namespace bt {
 namespace {
+constexpr int64_t kMaxMonkeyActions = 100'000'000;
+
 template <typename N>
 bool parse_number(const std::string& s, N& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -47,6 +49,11 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
             if (!value(v) || !parse_number(v, mb) || mb <= 0)
                 return "--device-memory needs a size in MB above 0, got \"" + v + "\"";
             o.device_memory_mb = mb;
+        } else if (a == "--monkey") {
+            int64_t n;
+            if (!value(v) || !parse_number(v, n) || n <= 0 || n > kMaxMonkeyActions)
+                return "--monkey needs a count of actions from 1 to " + std::to_string(kMaxMonkeyActions) + ", got \"" + v + "\"";
+            o.monkey = n;
         } else if (a == "--window") {
             int w = 0, h = 0;
             std::size_t x = std::string::npos;
@@ -67,6 +74,13 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
             return "unknown option \"" + a + "\"";
         }
     }
+    if (o.monkey && o.script) return "--monkey plays on its own; leave out --script";
+    if (o.monkey && (o.screenshot || o.window_size || o.fullscreen || o.frames))
+        return std::string(o.screenshot    ? "--screenshot"
+                           : o.window_size ? "--window"
+                           : o.frames      ? "--frames"
+                                           : "--fullscreen") +
+               " needs the window; --monkey plays headless";
     if (o.headless && (o.screenshot || o.window_size || o.fullscreen || o.frames))
         return std::string(o.screenshot    ? "--screenshot"
                            : o.window_size ? "--window"
@@ -86,6 +100,9 @@ std::string usage_text() {
            "  --content DIR         read the game's content files from DIR (default: the shipped ones)\n"
            "  --seed N              seed the random source (default: the clock)\n"
            "  --device-memory MB    pretend the device has this much memory\n"
+           "  --monkey N            play N random player actions headless, checking after each what\n"
+           "                        must always hold (balances, unlocks, one wallet, audio service and\n"
+           "                        ad manager, live self-references); with --seed S it replays exactly\n"
            "  --window WxH          the window's size (default 1280x720); F11 toggles full screen\n"
            "  --fullscreen          start in full screen\n"
            "  --frames N            end after N frames (of 1/60 s each)\n"

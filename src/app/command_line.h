@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> content_dir;
     std::optional<uint64_t> seed;
     std::optional<int> device_memory_mb;
+    std::optional<int64_t> monkey;  // --monkey N: N random player actions, headless
     // The window
     std::optional<std::pair<int, int>> window_size;  // --window WxH
     bool fullscreen = false;

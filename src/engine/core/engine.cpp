@@ -344,6 +344,9 @@ void Engine::build_pending_scene() {
     begin_batch();
     builder(*active_);
     end_batch();
+    // What the new scene's wake-up removed at once (a second copy of a survivor) goes before
+    // anything sees it: it never gets a frame.
+    run_destroys();
     for (auto& s : services_) s->scene_built(*active_);
 }
 

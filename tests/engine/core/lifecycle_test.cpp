@@ -28,7 +28,10 @@ BT_REFLECT(Loader) {}
 struct MenuService : Component {
     BT_COMPONENT(MenuService, Component)
     static inline Ref<MenuService> instance;
+    static inline int frames_seen = 0;  // starts and updates of any copy
     void awake() override { register_persistent(instance, *this); }
+    void start() override { ++frames_seen; }
+    void update() override { ++frames_seen; }
 };
 BT_REFLECT(MenuService) {}
 
@@ -176,6 +179,26 @@ TEST_F(LifecycleTest, SecondPersistentInstanceDestroysItself) {
     engine.step(0);
     EXPECT_EQ(MenuService::instance.get(), first);
     EXPECT_EQ(engine.find_components(MenuService::static_type(), true).size(), 1u);
+}
+
+// The second copy that a revisit builds removes itself before anything sees it: no frame
+// ever has two, whether the load is made outside a frame or at a frame's end.
+TEST_F(LifecycleTest, SecondPersistentCopyNeverGetsAFrame) {
+    MenuService::instance.reset();
+    engine.register_scene(1, "Menu", [](Scene& s) { s.create_object("svc").add_component<MenuService>(); });
+    engine.load_scene_now(1);
+    engine.step(0.02);
+    MenuService::frames_seen = 0;
+    const std::size_t alive = ObjectTable::live_count();
+
+    engine.load_scene_now(1);
+    EXPECT_EQ(engine.find_components(MenuService::static_type(), true).size(), 1u);
+    engine.load_scene(1);
+    engine.step(0.02);
+    EXPECT_EQ(engine.find_components(MenuService::static_type(), true).size(), 1u);
+    engine.step(0.02);
+    EXPECT_EQ(MenuService::frames_seen, 2) << "only the first copy's updates";
+    EXPECT_EQ(ObjectTable::live_count(), alive);
 }
 
 }  // namespace
