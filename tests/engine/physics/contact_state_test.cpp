@@ -35,7 +35,7 @@ TEST_F(PhysicsTest, PairThatPartsAndMeetsAgainEntersAgain) {
     EXPECT_EQ(rec.count("collision_enter"), 2);
 }
 
-TEST_F(PhysicsTest, ListenerJoiningDuringAContactHearsStaysWithTheirPoints) {
+TEST_F(PhysicsTest, LateListenerHearsStaysWithTheirPoints) {
     box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject& b = ball("Ball", {0, 0.5f, 0}, 0.5f, 1, true);
     steps(5);  // touching, with no one listening
@@ -46,7 +46,7 @@ TEST_F(PhysicsTest, ListenerJoiningDuringAContactHearsStaysWithTheirPoints) {
     EXPECT_GT(rec.stay_contacts, 0u);
 }
 
-TEST_F(PhysicsTest, SolidTurningTriggerEndsOneContactAndBeginsTheOther) {
+TEST_F(PhysicsTest, SolidTurnedTriggerEndsOneContactBeginsOther) {
     GameObject& ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     GameObject& b = ball("Ball", {0, 0.5f, 0}, 0.5f, 1, false);
     record(b, "B");

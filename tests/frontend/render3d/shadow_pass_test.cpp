@@ -71,7 +71,7 @@ TEST_F(ShadowPassTest, ACasterOutOfViewStillShadowsTheGroundInView) {
 
 // A caster far off to the side, whose shadow falls away from the view, is left out of the
 // map: the pass draws what it drew without it.
-TEST_F(ShadowPassTest, ACasterWhoseShadowMissesTheViewIsNotDrawnIntoTheMap) {
+TEST_F(ShadowPassTest, CasterWhoseShadowMissesTheViewIsNotDrawn) {
     camera({0, 6, -6}, {0, 0, 0});
     sun({50, 0, 0}, 1.0f, true);
     object(bt::Mesh::plane({30, 30}), material({0.8f, 0.8f, 0.8f, 1}), {0, 0, 0});
