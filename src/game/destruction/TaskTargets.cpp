@@ -1,6 +1,5 @@
 #include "game/destruction/TaskTargets.h"
 
-#include <algorithm>
 #include <map>
 
 #include "engine/core/transform.h"
@@ -17,16 +16,29 @@ BT_REFLECT(TaskTargets) {
         .readonly("open", &TaskTargets::open);
 }
 
+namespace {
+using OpenKinds = std::map<Task_Type, bool>;
+
+OpenKinds open_kinds(const Level_Model_Destruction& level) {
+    OpenKinds open;  // the first task of each kind decides
+    for (const Task_Model& task : level.Tasks) open.try_emplace(task.taskType, !task.isCompleted);
+    return open;
+}
+
+bool is_open(const ObjectType& prop, const OpenKinds& kinds) {
+    if (prop.isTriggered || !prop.game_object().active_in_hierarchy()) return false;
+    // Smashed by something else: its look is gone, so there is nothing left to find.
+    if (const auto* breaks = prop.game_object().get_component<destruction>(); breaks && breaks->broken()) return false;
+    const auto it = kinds.find(prop.task_Type);
+    return it != kinds.end() && it->second;
+}
+}  // namespace
+
 std::vector<ObjectType*> TaskTargets::open_props(const Level_Model_Destruction& level) {
-    std::map<Task_Type, bool> open_kind;  // the first task of each kind decides
-    for (const Task_Model& task : level.Tasks) open_kind.try_emplace(task.taskType, !task.isCompleted);
+    const OpenKinds kinds = open_kinds(level);
     std::vector<ObjectType*> out;
-    for (ObjectType* prop : level.game_object().get_components_in_children<ObjectType>()) {
-        if (prop->isTriggered || !prop->game_object().active_in_hierarchy()) continue;
-        // Smashed by something else: its look is gone, so there is nothing left to find.
-        if (const auto* breaks = prop->game_object().get_component<destruction>(); breaks && breaks->broken()) continue;
-        if (auto it = open_kind.find(prop->task_Type); it != open_kind.end() && it->second) out.push_back(prop);
-    }
+    for (ObjectType* prop : level.game_object().get_components_in_children<ObjectType>())
+        if (is_open(*prop, kinds)) out.push_back(prop);
     return out;
 }
 
@@ -45,10 +57,13 @@ void TaskTargets::update() {
     const Level_Model_Destruction* level = Level_Model_Destruction::instance.get();
     std::vector<ObjectType*> wanted;
     if (level) {
-        wanted = open_props(*level);
-        for (ObjectType* prop : level->game_object().get_components_in_children<ObjectType>(true))
-            if (auto* glow = prop->game_object().get_component<TargetGlow>())
-                glow->set_lit(std::find(wanted.begin(), wanted.end(), prop) != wanted.end());
+        // One walk over every prop, hidden ones too, so a prop that went out is put out.
+        const OpenKinds kinds = open_kinds(*level);
+        for (ObjectType* prop : level->game_object().get_components_in_children<ObjectType>(true)) {
+            const bool want = is_open(*prop, kinds);
+            if (auto* glow = prop->game_object().get_component<TargetGlow>()) glow->set_lit(want);
+            if (want) wanted.push_back(prop);
+        }
     }
     open = static_cast<int32_t>(wanted.size());
     ObjectType* best =
