@@ -7,12 +7,28 @@
 //   }
 //   start_routine(blink());
 //
-// This is the only header that includes <coroutine>.
+// This is the only header that includes <coroutine>. The web toolchain's libc++ has only the
+// experimental header; its names are brought into bt::coro either way, and clang finds the
+// promise through the experimental traits (a deprecation warning it is told to keep quiet).
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <utility>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace bt::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace bt::coro
+#else
+#include <experimental/coroutine>
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+namespace bt::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace bt::coro
+#endif
 
 namespace bt {
 
@@ -29,13 +45,13 @@ class Routine {
 public:
     struct promise_type {
         WaitRequest wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

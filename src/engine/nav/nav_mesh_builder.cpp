@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/worker_threads.h"
 #include "engine/nav/nav_tile_baker.h"
 
 namespace bt {
@@ -179,12 +180,8 @@ NavBakeResult NavMeshBuilder::build(const std::vector<glm::vec3>& triangles, con
     };
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min<std::size_t>({hw, jobs.size(), 16});
-    if (workers <= 1) {
-        work();
-    } else {
-        std::vector<std::jthread> pool;
-        for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
-    }
+    if (workers <= 1) work();
+    else WorkerThreads pool(workers, work);  // without threads, this thread bakes every tile
 
     for (const NavTileData& o : outputs)
         if (!o.error.empty()) {

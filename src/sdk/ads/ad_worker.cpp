@@ -1,12 +1,23 @@
 #include "sdk/ads/ad_worker.h"
 
 #include <exception>
+#include <system_error>
+
+#include "engine/core/worker_threads.h"
 
 namespace bt::ads {
 
-AdWorker::AdWorker() : thread_([this] { loop(); }) {}
+AdWorker::AdWorker() {
+    if (!WorkerThreads::available()) return;
+    try {
+        thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+        // No threads on this platform: run() delivers on the caller's thread.
+    }
+}
 
 AdWorker::~AdWorker() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -31,7 +42,7 @@ std::vector<std::string> AdWorker::run_here(std::vector<Job>& jobs) {
 
 std::vector<std::string> AdWorker::run(std::vector<Job> jobs) {
     if (jobs.empty()) return {};
-    if (on_worker_thread()) return run_here(jobs);
+    if (!thread_.joinable() || on_worker_thread()) return run_here(jobs);
     std::unique_lock lock(mutex_);
     batch_ = std::move(jobs);
     busy_ = true;

@@ -1,7 +1,8 @@
 // AdWorker: the advertising SDK stand-in's own thread. The SDK hands it a batch of deliveries
 // (completions and advert events, which call the listeners) and waits until the batch has run,
 // so listeners run on another thread than the game's while the game still sees every answer
-// in a frame it can predict.
+// in a frame it can predict. Where there are no threads (a web page), the batch runs on the
+// caller's thread instead.
 #pragma once
 
 #include <condition_variable>
@@ -27,7 +28,8 @@ public:
     // from the worker itself (a listener asking), the jobs run at once on it.
     std::vector<std::string> run(std::vector<Job> jobs);
 
-    bool on_worker_thread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool on_worker_thread() const { return thread_.joinable() && std::this_thread::get_id() == thread_.get_id(); }
+    bool threaded() const { return thread_.joinable(); }
 
 private:
     static std::vector<std::string> run_here(std::vector<Job>& jobs);
@@ -40,7 +42,7 @@ private:
     std::vector<std::string> failures_;
     bool busy_ = false;
     bool stop_ = false;
-    std::thread thread_;  // last: starts once the rest is set up
+    std::thread thread_;  // last: started once the rest is set up; none without threads
 };
 
 }  // namespace bt::ads

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/worker_threads.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_service.h"
 #include "nav_test_geometry.h"
@@ -225,4 +226,24 @@ TEST_F(NavBake, SolidsLeaveNoWalkablePocketInside) {
     std::string error;
     EXPECT_FALSE(nav.bake(tris, {{house, 13}}, error));
     EXPECT_NE(error.find("solid 0"), std::string::npos) << error;
+}
+
+TEST_F(NavBake, WithoutThreadsTheSameMeshIsBakedHere) {
+    std::string error;
+    ASSERT_TRUE(nav.bake(walled_floor(), error)) << error;
+    const int tiles = nav.tile_count(), polygons = nav.polygon_count();
+    NavMeshPath threaded;
+    ASSERT_TRUE(nav.calculate_path({-5, 0, 0}, {5, 0, 0}, threaded));
+
+    WorkerThreads::set_available_for_tests(false);
+    const bool baked = nav.bake(walled_floor(), error);
+    WorkerThreads::set_available_for_tests(true);
+    ASSERT_TRUE(baked) << error;
+    EXPECT_GT(tiles, 1) << "several tiles, so the threaded bake did share them out";
+    EXPECT_EQ(nav.tile_count(), tiles);
+    EXPECT_EQ(nav.polygon_count(), polygons);
+    NavMeshPath here;
+    ASSERT_TRUE(nav.calculate_path({-5, 0, 0}, {5, 0, 0}, here));
+    ASSERT_EQ(here.corners.size(), threaded.corners.size());
+    for (std::size_t i = 0; i < here.corners.size(); ++i) EXPECT_EQ(here.corners[i], threaded.corners[i]) << i;
 }

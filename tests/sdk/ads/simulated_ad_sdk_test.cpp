@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "engine/core/worker_threads.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -284,3 +285,21 @@ TEST_F(SimTest, HandlesOutliveTheSdkHarmlessly) {
 }
 
 }  // namespace
+
+TEST(SimWithoutThreads, AnswersArriveOnTheCallersThread) {
+    bt::WorkerThreads::set_available_for_tests(false);
+    bt::Log::set_echo(false);
+    {
+        SimulatedAdSdk here{test_config()};
+        Recorder rec;
+        auto ad = here.create_full_screen(AdFormat::Rewarded, "video-a");
+        ad->set_listener(rec.listener());
+        ad->load(AdRequest::Builder().build());
+        here.advance(1.0);
+        ASSERT_EQ(rec.kinds(), std::vector<K>{K::Loaded});
+        EXPECT_EQ(rec.threads[0], std::this_thread::get_id());
+        EXPECT_FALSE(here.on_sdk_thread()) << "there is no SDK thread to be on";
+    }
+    bt::Log::set_echo(true);
+    bt::WorkerThreads::set_available_for_tests(true);
+}
