@@ -143,9 +143,15 @@ bool Device::open_url(std::string_view address) {
     }
     log("Device: open ", address);
     if (headless_) return true;
+    std::string argument(address);
+    if (page_opener_) {
+        std::string why;
+        if (page_opener_(argument, why)) return true;
+        log("Device: could not open ", address, ": ", why);
+        return false;
+    }
 
     std::string program = opener_;
-    std::string argument(address);
     std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     const int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);

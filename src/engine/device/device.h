@@ -9,7 +9,8 @@
 // Outside pages: only http(s) addresses and the store's "market://" addresses are opened;
 // anything else (and any address holding spaces or control characters) is refused with a log
 // line. Headless (the default) an accepted address is only logged; otherwise it is handed as
-// one argument to the desktop opener (xdg-open), started directly without a shell. Tests can
+// one argument to the desktop opener (xdg-open), started directly without a shell, or to the
+// platform's own page opener when the front end sets one (a browser opens a new tab). Tests can
 // make every opening fail, as on a phone with no browser (set_open_fails).
 #pragma once
 
@@ -63,6 +64,9 @@ public:
     bool headless() const { return headless_; }
     void set_headless(bool on) { headless_ = on; }
     void set_opener(std::string program) { opener_ = std::move(program); }  // default "xdg-open"
+    // Opens an accepted address in place of the desktop opener; false with `why` when it could not.
+    using PageOpener = std::function<bool(const std::string& address, std::string& why)>;
+    void set_page_opener(PageOpener opener) { page_opener_ = std::move(opener); }
     // From now on every accepted address fails to open (logged), or opens again.
     void set_open_fails(bool fails) { open_fails_ = fails; }
     bool open_fails() const { return open_fails_; }
@@ -116,6 +120,7 @@ private:
     bool back_pending_ = false;
     bool back_this_frame_ = false;
     std::string opener_ = "xdg-open";
+    PageOpener page_opener_;
     bool open_fails_ = false;
     std::vector<pid_t> openers_;
     bool quit_requested_ = false;

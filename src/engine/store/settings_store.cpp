@@ -363,7 +363,10 @@ void SettingsStore::write(std::string_view key, Bind bind_value) {
         if (rc == SQLITE_OK) rc = bind_value(stmt);
         // One autocommit statement: SQLite commits all of it or, on any error, rolls it back.
         if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return;
+        if (rc == SQLITE_DONE) {
+            ++writes_;
+            return;
+        }
         failure = sqlite3_errmsg(db_.get());
     }
     log("Settings: could not save '", key, "' to ", file_.string(), ": ", failure);

@@ -50,6 +50,9 @@ public:
     void set_string(std::string_view key, std::string_view value);
 
     const std::filesystem::path& file() const { return file_; }
+    // How many writes have landed since the store opened: a platform whose files must be copied
+    // to lasting storage (a browser's) watches it to know when to copy.
+    std::uint64_t writes() const { return writes_; }
 
     struct DbCloser {
         void operator()(sqlite3* db) const;
@@ -70,6 +73,7 @@ private:
     DbHandle db_;            // declared before the statements so it closes after them
     StmtHandle select_;
     StmtHandle upsert_;
+    std::uint64_t writes_ = 0;
 };
 
 }  // namespace bt

@@ -241,3 +241,23 @@ TEST_F(DeviceTest, SettingsRefuseValuesOutsideTheirRange) {
 }
 
 }  // namespace
+
+TEST_F(DeviceTest, APlatformPageOpenerTakesTheAcceptedAddress) {
+    use_recording_opener();  // the desktop opener, which must not be started
+    device.set_headless(false);
+    std::vector<std::string> asked;
+    bool opens = true;
+    device.set_page_opener([&](const std::string& address, std::string& why) {
+        asked.push_back(address);
+        if (!opens) why = "the tab was blocked";
+        return opens;
+    });
+    EXPECT_TRUE(device.open_url("https://example.com/privacy"));
+    EXPECT_FALSE(device.open_url("javascript:alert(1)")) << "refused before any opener sees it";
+    opens = false;
+    EXPECT_FALSE(device.open_url("https://example.com/rate"));
+    EXPECT_TRUE(logged("Device: could not open https://example.com/rate: the tab was blocked"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.com/privacy", "https://example.com/rate"}));
+    device.wait_for_openers();
+    EXPECT_FALSE(fs::exists(args)) << "the desktop opener was not started";
+}

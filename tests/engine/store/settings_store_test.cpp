@@ -156,6 +156,7 @@ TEST_F(FileStore, AFailedWriteIsLoggedAndChangesNothing) {
     ASSERT_NE(store, nullptr);
     store->set_int("keep", 1);
     store->set_string("text", "old");
+    EXPECT_EQ(store->writes(), 2u);
 
     // Cap the size of files this process may write, as a full disk would.
     rlimit saved{};
@@ -175,10 +176,12 @@ TEST_F(FileStore, AFailedWriteIsLoggedAndChangesNothing) {
     EXPECT_NE(Log::captured()[1].find("'keep'"), std::string::npos) << Log::captured()[1];
     EXPECT_EQ(store->lookup("huge"), std::nullopt);
     EXPECT_EQ(store->lookup("keep"), StoredValue(int32_t{1}));
+    EXPECT_EQ(store->writes(), 2u) << "failed writes are not counted as landed";
 
     // Still usable, and what it holds afterwards is exactly what returned successfully.
     store->set_string("text", "new");
     store->set_int("after", 5);
+    EXPECT_EQ(store->writes(), 4u);
     store.reset();
     store = open_store();
     ASSERT_NE(store, nullptr);
