@@ -1,7 +1,10 @@
 #include "app/scenario_lexer.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace bt::scenario {
@@ -104,12 +107,36 @@ std::optional<std::uint64_t> to_unsigned(std::string_view text) {
     return value;
 }
 
+namespace {
+// A decimal number as a script writes it: [-]digits[.digits][e[+-]digits], at least one digit
+// before the exponent. (Not every library's from_chars reads floating point yet.)
+bool decimal_number(std::string_view text) {
+    std::size_t i = 0, digits = 0;
+    auto run = [&] {
+        std::size_t n = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++n;
+        return n;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    digits += run();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        digits += run();
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (run() == 0) return false;
+    }
+    return i == text.size();
+}
+}  // namespace
+
 std::optional<double> to_float(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    double value = 0.0;
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!decimal_number(text)) return std::nullopt;
+    const std::string copy(text);  // strtod needs the end marked; the game keeps the "C" locale
+    const double value = std::strtod(copy.c_str(), nullptr);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }

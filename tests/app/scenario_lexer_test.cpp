@@ -101,7 +101,11 @@ TEST(ScenarioLexer, FloatsAreFinite) {
     EXPECT_EQ(to_float("-0.25"), -0.25);
     EXPECT_EQ(to_float(".5"), 0.5);
     EXPECT_EQ(to_float("1e3"), 1000.0);
-    for (const char* bad : {"", "nan", "NaN", "inf", "-inf", "infinity", "1e999", "1.5s", "+1", "1,5", "0x1p3"}) {
+    EXPECT_EQ(to_float("1."), 1.0);
+    EXPECT_EQ(to_float("-.5"), -0.5);
+    EXPECT_EQ(to_float("2E-2"), 0.02);
+    for (const char* bad : {"", "nan", "NaN", "inf", "-inf", "infinity", "1e999", "1.5s", "+1", "1,5", "0x1p3", ".",
+                            "-", "1e", "1e+", " 1", "1 ", "--1", "1.2.3"}) {
         EXPECT_EQ(to_float(bad), std::nullopt) << bad;
     }
 }

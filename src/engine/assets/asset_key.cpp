@@ -1,18 +1,17 @@
 #include "engine/assets/asset_key.h"
 
-#include <array>
-#include <charconv>
+#include <cstring>
 
 namespace bt {
 
 AssetKey::AssetKey(std::string_view kind) : key_(kind) {}
 
 AssetKey& AssetKey::add(float value) {
-    std::array<char, 32> text{};
-    auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-    key_ += '|';
-    if (error == std::errc()) key_.append(text.data(), end);
-    return *this;
+    // The value's bits: exact, and the same text on every platform's library.
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return add(bits);
 }
 
 AssetKey& AssetKey::add(int value) {

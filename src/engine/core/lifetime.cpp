@@ -9,8 +9,8 @@ BT_REFLECT(Lifetime) { t.field("seconds", &Lifetime::seconds).field("real_time",
 void Lifetime::start() { start_routine(expire()); }
 
 Routine Lifetime::expire() {
-    if (real_time) co_await wait_real_seconds(seconds);
-    else co_await wait_seconds(seconds);
+    // One wait either way (two co_awaits under an if crash the web toolchain's compiler).
+    co_await (real_time ? wait_real_seconds(seconds) : wait_seconds(seconds));
     Engine::get().destroy(game_object());
 }
 

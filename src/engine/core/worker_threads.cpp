@@ -10,6 +10,10 @@ std::atomic<bool> g_switched_off{false};
 std::atomic<bool> g_start_failed{false};  // once a start failed, the platform has no threads
 }  // namespace
 
+WorkerThreads::~WorkerThreads() {
+    for (std::thread& t : threads_) t.join();
+}
+
 bool WorkerThreads::available() { return !g_switched_off && !g_start_failed; }
 
 void WorkerThreads::set_available_for_tests(bool on) {

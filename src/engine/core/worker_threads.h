@@ -14,7 +14,7 @@ class WorkerThreads {
 public:
     // Starts up to `count` threads running `work`; if none could be started, runs `work` here.
     WorkerThreads(std::size_t count, const std::function<void()>& work);
-    ~WorkerThreads() = default;  // joins them
+    ~WorkerThreads();  // joins them
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
 
@@ -26,7 +26,7 @@ public:
     static void set_available_for_tests(bool on);
 
 private:
-    std::vector<std::jthread> threads_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace bt

@@ -39,12 +39,20 @@ bool taken(const fs::path& p) {
 std::string errno_text() { return std::strerror(errno); }
 
 // rename() that fails with EEXIST instead of replacing the target. Falls back to link+unlink on
-// file systems without RENAME_NOREPLACE.
+// file systems without RENAME_NOREPLACE, and to a look before the rename where there are no hard
+// links either (a browser's file system, which only this process uses).
 int rename_no_replace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-    if (link(from.c_str(), to.c_str()) != 0) return -1;
-    return unlink(from.c_str());
+#endif
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str());
+    if (errno != EPERM && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return -1;
+    if (taken(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
 }
 
 // Makes the renames and removals in `dir` durable before the next step relies on them.

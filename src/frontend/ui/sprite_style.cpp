@@ -120,11 +120,14 @@ constexpr std::array kTable = {
     Entry{"window", rounded(22, 4, 0.78f, 0.04f)},
 };
 
-static_assert(std::ranges::adjacent_find(kTable, [](const Entry& a, const Entry& b) { return !folded_less(a.name, b.name); }) ==
+static_assert(std::adjacent_find(kTable.begin(), kTable.end(),
+                                 [](const Entry& a, const Entry& b) { return !folded_less(a.name, b.name); }) ==
                   kTable.end(),
               "sprite names must be sorted and unique");
-static_assert(std::ranges::all_of(kTable,
-                                  [](const Entry& e) { return std::ranges::none_of(e.name, [](char c) { return fold(c) != c; }); }),
+static_assert(std::all_of(kTable.begin(), kTable.end(),
+                          [](const Entry& e) {
+                              return std::none_of(e.name.begin(), e.name.end(), [](char c) { return fold(c) != c; });
+                          }),
               "sprite names are written in lower case");
 
 constexpr SpriteStyle kUnknownCreature = icon_only(SpriteIcon::Creature);
@@ -132,7 +135,8 @@ constexpr SpriteStyle kUnknownCreature = icon_only(SpriteIcon::Creature);
 }  // namespace
 
 std::optional<SpriteStyle> find_sprite_style(std::string_view name) {
-    const auto it = std::ranges::lower_bound(kTable, name, folded_less, &Entry::name);
+    const auto it = std::lower_bound(kTable.begin(), kTable.end(), name,
+                                     [](const Entry& e, std::string_view n) { return folded_less(e.name, n); });
     if (it == kTable.end() || folded_less(name, it->name)) return std::nullopt;
     return it->style;
 }
