@@ -1,0 +1,50 @@
+// WebApp: the game in a browser page. Built once the stored files are loaded; the browser then
+// calls frame() once per animation frame (the main loop never blocks). Each frame: the window's
+// events, a step of the real time since the last frame, the drawing, then the store's writes go
+// to the browser's storage and the page sees the game's state.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "web/web_page.h"
+#include "web/web_storage.h"
+
+namespace bt {
+class Engine;
+class AnimalPlayerControls;
+namespace frontend {
+class WindowedGame;
+}
+}  // namespace bt
+
+namespace bt::web {
+
+class WebApp {
+public:
+    WebApp();
+    ~WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+
+    // Content, store, services, window and the menu; false with `error` set.
+    bool start(const std::string& storage_error, std::string& error);
+    // False once the game has quit.
+    bool frame();
+
+private:
+    void publish();
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point last_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<AnimalPlayerControls> controls_;
+    std::unique_ptr<frontend::WindowedGame> game_;
+    WebStorage storage_;
+    PageState page_;
+    bool first_frame_ = true;
+};
+
+}  // namespace bt::web
