@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_narrator.h"
+#include "app/desktop_page_opener.h"
 #include "app/game_setup.h"
 #include "app/monkey.h"
 #include "app/scenario_parser.h"
@@ -138,8 +139,9 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         {
             Engine engine;
             engine.set_store(std::move(store));
-            install_game(engine, GameSetup{data_dir, opt.device_memory_mb, false}, std::get<GameContent>(content),
-                         std::move(audio));
+            const GameSetup setup{data_dir, opt.device_memory_mb, false,
+                                  DesktopPageOpener::for_device(std::make_shared<DesktopPageOpener>())};
+            install_game(engine, setup, std::get<GameContent>(content), std::move(audio));
             code = run_windowed(engine, opt, script, start, out, err);
         }
         SDL_Quit();
@@ -148,7 +150,7 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     Engine engine;
     engine.set_store(std::move(store));
-    GameSetup setup{data_dir, opt.device_memory_mb, true};
+    GameSetup setup{data_dir, opt.device_memory_mb, true, {}};
     install_game(engine, setup, std::get<GameContent>(content));
 
     // The demo tells what happens in the player's words; --verbose adds the script's trace.

@@ -24,6 +24,7 @@ void install_game_services(Engine& engine, const GameSetup& setup, std::unique_p
     engine.add_service<AssetCache>();
     Device& device = engine.add_service<Device>(setup.headless);
     if (setup.device_memory_mb) device.set_memory_mb(*setup.device_memory_mb);
+    if (setup.page_opener) device.set_page_opener(setup.page_opener);
     engine.add_service<UiService>();
     engine.add_service<PhysicsWorld>();
     engine.add_service<NavMeshService>();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/device/device.h"
 #include "scenes/content/game_content.h"
 
 namespace bt {
@@ -15,6 +16,7 @@ struct GameSetup {
     std::filesystem::path data_dir;
     std::optional<int> device_memory_mb;
     bool headless = true;
+    Device::PageOpener page_opener;  // how the platform opens outside pages (not headless)
 };
 
 // Installs the game's services, in the order they run their frame hooks, and no scene.

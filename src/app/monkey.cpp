@@ -64,7 +64,7 @@ bool Monkey::launch(std::string& why) {
     ++launches_;
     engine_ = std::make_unique<Engine>();
     engine_->set_store(std::move(store));
-    install_game(*engine_, GameSetup{options_.data_dir, options_.device_memory_mb, true}, content_);
+    install_game(*engine_, GameSetup{options_.data_dir, options_.device_memory_mb, true, {}}, content_);
     player_ = std::make_unique<MonkeyPlayer>(*engine_, random_);
     engine_->load_scene_now(0);
     engine_->step(1.0 / 60);

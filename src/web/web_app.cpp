@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/device/device.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
 #include "frontend/audio/mixer_audio_backend.h"
@@ -52,8 +51,8 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
     if (!audio) log("Audio: ", why, "; the game plays silent");
     engine_ = std::make_unique<Engine>();
     engine_->set_store(std::move(store));
-    install_game(*engine_, GameSetup{data_dir, std::nullopt, false}, std::get<GameContent>(content), std::move(audio));
-    if (Device* device = engine_->service<Device>()) device->set_page_opener(&WebPage::open_tab);
+    install_game(*engine_, GameSetup{data_dir, std::nullopt, false, &WebPage::open_tab}, std::get<GameContent>(content),
+                 std::move(audio));
 
     controls_ = std::make_unique<AnimalPlayerControls>(*engine_);
     game_ = std::make_unique<frontend::WindowedGame>(*engine_, controls_.get());

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "app/desktop_page_opener.h"
 #include "engine/device/device.h"
 #include "engine/store/settings_store.h"
 #include "sdk/analytics/analytics_service.h"
@@ -67,9 +68,10 @@ TEST(InheritedFiles, ThePageOpenerGetsNoneOfTheGamesFiles) {
     std::ofstream(opener) << "#!/bin/sh\nls -l /proc/$$/fd > '" << listing.string() << "' 2>&1\n";
     fs::permissions(opener, fs::perms::owner_all);
     Device device(false);
-    device.set_opener(opener.string());
+    auto desktop = std::make_shared<DesktopPageOpener>(opener.string());
+    device.set_page_opener(DesktopPageOpener::for_device(desktop));
     ASSERT_TRUE(device.open_url("https://example.com/privacy"));
-    device.wait_for_openers();
+    desktop->wait();
     std::stringstream seen;
     seen << std::ifstream(listing).rdbuf();
     EXPECT_NE(seen.str().find("0 ->"), std::string::npos) << "no listing: " << seen.str();

@@ -1,9 +1,5 @@
 #include "engine/device/device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,8 +10,6 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/core/log.h"
-
-extern char** environ;
 
 namespace bt {
 namespace {
@@ -35,7 +29,7 @@ Device::Device(bool headless) : headless_(headless), system_mb_(system_memory_mb
 
 Device::Device(bool headless, int system_mb) : headless_(headless), system_mb_(system_mb) {}
 
-Device::~Device() { reap(false); }
+Device::~Device() = default;
 
 // ------------------------------------------------------------------------------ memory
 
@@ -96,7 +90,6 @@ void Device::set_sleep_timeout(int seconds) {
 void Device::begin_frame() {
     back_this_frame_ = back_pending_;
     back_pending_ = false;
-    reap(false);
 }
 
 void Device::quit() {
@@ -143,38 +136,10 @@ bool Device::open_url(std::string_view address) {
     }
     log("Device: open ", address);
     if (headless_) return true;
-    std::string argument(address);
-    if (page_opener_) {
-        std::string why;
-        if (page_opener_(argument, why)) return true;
-        log("Device: could not open ", address, ": ", why);
-        return false;
-    }
-
-    std::string program = opener_;
-    std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (err != 0) {
-        log("Device: could not start ", program, " for ", address, ": ", std::strerror(err));
-        return false;
-    }
-    openers_.push_back(pid);
-    return true;
-}
-
-void Device::wait_for_openers() { reap(true); }
-
-// The opener lives on its own; reaping it keeps it from lingering as a zombie.
-void Device::reap(bool wait) {
-    std::erase_if(openers_, [wait](pid_t pid) {
-        int status = 0;
-        pid_t r;
-        do {
-            r = waitpid(pid, &status, wait ? 0 : WNOHANG);
-        } while (r < 0 && errno == EINTR);
-        return r != 0;  // done, or no longer our child
-    });
+    why = "this platform has no page opener";
+    if (page_opener_ && page_opener_(std::string(address), why)) return true;
+    log("Device: could not open ", address, ": ", why);
+    return false;
 }
 
 // ------------------------------------------------------------------------------ low memory

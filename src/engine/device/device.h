@@ -8,13 +8,10 @@
 //
 // Outside pages: only http(s) addresses and the store's "market://" addresses are opened;
 // anything else (and any address holding spaces or control characters) is refused with a log
-// line. Headless (the default) an accepted address is only logged; otherwise it is handed as
-// one argument to the desktop opener (xdg-open), started directly without a shell, or to the
-// platform's own page opener when the front end sets one (a browser opens a new tab). Tests can
-// make every opening fail, as on a phone with no browser (set_open_fails).
+// line. Headless (the default) an accepted address is only logged; otherwise it goes to the page
+// opener the front end sets (the desktop starts xdg-open, a browser opens a tab). Tests can make
+// every opening fail, as on a phone with no browser (set_open_fails).
 #pragma once
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
@@ -63,17 +60,15 @@ public:
     // --- outside pages
     bool headless() const { return headless_; }
     void set_headless(bool on) { headless_ = on; }
-    void set_opener(std::string program) { opener_ = std::move(program); }  // default "xdg-open"
-    // Opens an accepted address in place of the desktop opener; false with `why` when it could not.
+    // Opens an accepted address on this platform; false with `why` when it could not.
     using PageOpener = std::function<bool(const std::string& address, std::string& why)>;
     void set_page_opener(PageOpener opener) { page_opener_ = std::move(opener); }
     // From now on every accepted address fails to open (logged), or opens again.
     void set_open_fails(bool fails) { open_fails_ = fails; }
     bool open_fails() const { return open_fails_; }
-    // True when the address was accepted (and, not headless, the opener started).
+    // True when the address was accepted (and, not headless, the page opener took it).
     bool open_url(std::string_view address);
     static bool openable(std::string_view address, std::string& why);
-    void wait_for_openers();  // reaps started openers, waiting for them
 
     // --- quitting
     void quit();
@@ -102,8 +97,6 @@ public:
     void scene_unloading(Scene& scene) override;
 
 private:
-    void reap(bool wait);
-
     struct Handler {
         LowMemoryHandler call;
         Ref<Object> owner;
@@ -119,10 +112,8 @@ private:
     int sleep_timeout_ = kSystemSleep;
     bool back_pending_ = false;
     bool back_this_frame_ = false;
-    std::string opener_ = "xdg-open";
     PageOpener page_opener_;
     bool open_fails_ = false;
-    std::vector<pid_t> openers_;
     bool quit_requested_ = false;
     std::vector<Handler> handlers_;
     int target_frame_rate_ = -1;

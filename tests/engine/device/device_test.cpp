@@ -3,8 +3,6 @@
 #include "engine/device/device.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -55,27 +53,17 @@ protected:
         Log::set_echo(false);
         Log::clear_capture();
     }
-    ~DeviceTest() override {
-        if (!dir.empty()) fs::remove_all(dir);
-        Log::set_echo(true);
-    }
+    ~DeviceTest() override { Log::set_echo(true); }
 
-    // An opener that writes its argument count and first argument into `args`.
+    // A page opener that writes down every address it is handed.
     void use_recording_opener() {
-        char templ[] = "/tmp/bt_device_XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-        args = dir / "args";
-        const fs::path opener = dir / "opener";
-        {
-            std::ofstream f(opener);
-            f << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << args.string() << "'\n";
-        }
-        fs::permissions(opener, fs::perms::owner_all);
-        device.set_opener(opener.string());
+        device.set_page_opener([this](const std::string& address, std::string&) {
+            opened.push_back(address);
+            return true;
+        });
     }
 
-    fs::path dir, args;
+    std::vector<std::string> opened;
 
     Engine engine;
     Device& device = engine.add_service<Device>();
@@ -130,10 +118,10 @@ class RefusedAddress : public DeviceTest, public ::testing::WithParamInterface<c
 
 TEST_P(RefusedAddress, IsLoggedAndNotOpened) {
     device.set_headless(false);
-    device.set_opener("/nonexistent/opener");  // would fail loudly if it were tried
+    use_recording_opener();
     EXPECT_FALSE(device.open_url(GetParam()));
     EXPECT_TRUE(logged(std::string("Device: refused to open '") + GetParam() + "'"));
-    EXPECT_FALSE(logged("could not start"));
+    EXPECT_TRUE(opened.empty()) << "the opener never sees a refused address";
     EXPECT_FALSE(logged("Device: open "));
 }
 
@@ -151,8 +139,7 @@ TEST_F(DeviceTest, AcceptedAddressesHeadlessAreOnlyLogged) {
         EXPECT_TRUE(device.open_url(address)) << address;
         EXPECT_EQ(Log::captured(), (std::vector<std::string>{std::string("Device: open ") + address}));
     }
-    device.wait_for_openers();
-    EXPECT_FALSE(fs::exists(args)) << "nothing was started";
+    EXPECT_TRUE(opened.empty()) << "nothing was opened";
 }
 
 TEST_F(DeviceTest, OpeningSwitchedOffFailsUntilSwitchedOnAgain) {
@@ -162,34 +149,10 @@ TEST_F(DeviceTest, OpeningSwitchedOffFailsUntilSwitchedOnAgain) {
     EXPECT_FALSE(device.open_url("https://example.com/privacy"));
     EXPECT_TRUE(logged("Device: could not open https://example.com/privacy"));
     EXPECT_FALSE(device.open_url("not a url")) << "a refused address is still refused";
-    device.wait_for_openers();
-    EXPECT_FALSE(fs::exists(args)) << "nothing was started";
+    EXPECT_TRUE(opened.empty()) << "nothing was opened";
     device.set_open_fails(false);
     EXPECT_TRUE(device.open_url("https://example.com/privacy"));
-    device.wait_for_openers();
-    EXPECT_TRUE(fs::exists(args));
-}
-
-TEST_F(DeviceTest, OpenerGetsTheAddressAsOneArgumentWithoutAShell) {
-    use_recording_opener();
-    // Shell syntax that would create a file if anything ran the address through a shell.
-    const std::string address = "https://example.com/?q=$(touch${IFS}" + (dir / "pwned").string() + ");x=`id`&y=1|z";
-    device.set_headless(false);
-    ASSERT_TRUE(device.open_url(address));
-    device.wait_for_openers();
-
-    std::ifstream in(args);
-    std::string argc, argv1;
-    std::getline(in, argc);
-    std::getline(in, argv1);
-    EXPECT_EQ(argc, "1");
-    EXPECT_EQ(argv1, address);
-    EXPECT_FALSE(fs::exists(dir / "pwned"));
-
-    Log::clear_capture();
-    device.set_opener((dir / "missing").string());
-    EXPECT_FALSE(device.open_url("https://example.com"));
-    EXPECT_TRUE(logged("Device: could not start"));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/privacy"});
 }
 
 TEST_F(DeviceTest, MemoryComesFromTheSystemUnlessOverridden) {
@@ -242,22 +205,14 @@ TEST_F(DeviceTest, SettingsRefuseValuesOutsideTheirRange) {
 
 }  // namespace
 
-TEST_F(DeviceTest, APlatformPageOpenerTakesTheAcceptedAddress) {
-    use_recording_opener();  // the desktop opener, which must not be started
+TEST_F(DeviceTest, APageOpenerThatFailsOrNoneAtAllIsReported) {
     device.set_headless(false);
-    std::vector<std::string> asked;
-    bool opens = true;
-    device.set_page_opener([&](const std::string& address, std::string& why) {
-        asked.push_back(address);
-        if (!opens) why = "the tab was blocked";
-        return opens;
+    EXPECT_FALSE(device.open_url("https://example.com/privacy"));
+    EXPECT_TRUE(logged("Device: could not open https://example.com/privacy: this platform has no page opener"));
+    device.set_page_opener([](const std::string&, std::string& why) {
+        why = "the tab was blocked";
+        return false;
     });
-    EXPECT_TRUE(device.open_url("https://example.com/privacy"));
-    EXPECT_FALSE(device.open_url("javascript:alert(1)")) << "refused before any opener sees it";
-    opens = false;
     EXPECT_FALSE(device.open_url("https://example.com/rate"));
     EXPECT_TRUE(logged("Device: could not open https://example.com/rate: the tab was blocked"));
-    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.com/privacy", "https://example.com/rate"}));
-    device.wait_for_openers();
-    EXPECT_FALSE(fs::exists(args)) << "the desktop opener was not started";
 }
