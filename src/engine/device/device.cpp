@@ -1,5 +1,7 @@
 #include "engine/device/device.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
