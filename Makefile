@@ -5,7 +5,7 @@ ifeq ($(CI),true)
   WERROR := -DBT_WERROR=ON
 endif
 
-.PHONY: run test build setup bench asan tsan fuzz soak clean screenshots
+.PHONY: run test build setup bench asan tsan fuzz soak clean screenshots web web-test
 
 setup:
 	@bash scripts/setup
@@ -55,6 +55,15 @@ fuzz:
 	cmake --build --preset fuzz -j $(JOBS)
 	bash scripts/fuzz $(FUZZ_SECONDS)
 
+# The web page in build/web/ (index.html, barktown.js, .wasm, .data): emscripten, with the
+# libraries built once from Debian's sources into build/web-deps (see scripts/web-deps).
+# Serve the folder and open it: python3 -m http.server -d build/web 8000.
+web:
+	@bash scripts/setup web
+	bash scripts/web-deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
 # The long runs, outside `make test`: 1,000 kill -9 of a settings store write burst, a monkey
 # of 100,000 random player actions, and the fuzz targets for 10 minutes each once `make fuzz`
 # has built them (see scripts/soak).
@@ -66,3 +75,7 @@ bench: build
 
 clean:
 	rm -rf build
+
+# The web build (build/web/) played in headless Chromium; screenshots in build/web-test/.
+web-test:
+	bash scripts/web-test

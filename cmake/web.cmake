@@ -44,6 +44,11 @@ target_link_libraries(recast INTERFACE "${web_prefix}/lib/libDetourCrowd.a" "${w
 add_library(bt_web_sdl INTERFACE)
 target_include_directories(bt_web_sdl SYSTEM INTERFACE "${web_prefix}/include" "${web_prefix}/include/SDL2")
 target_link_libraries(bt_web_sdl INTERFACE "${web_prefix}/lib/libSDL2_mixer.a" "${web_prefix}/lib/libSDL2.a")
+# SDL's browser code calls these helpers of emscripten's library. The first resumes SDL's audio
+# context at the page's first key or press: browsers keep sound shut until then.
+# The list goes through a file: a shell would take its $ names for variables.
+file(WRITE "${CMAKE_BINARY_DIR}/sdl-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(bt_web_sdl INTERFACE "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-funcs.json")
 add_library(SDL2::SDL2 ALIAS bt_web_sdl)
 add_library(SDL2_mixer::SDL2_mixer ALIAS bt_web_sdl)
 # WebGL 2 is GL ES 3.0; emscripten brings its headers.

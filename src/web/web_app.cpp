@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
+#include "frontend/ads/ad_overlay.h"
 #include "frontend/audio/mixer_audio_backend.h"
 #include "frontend/windowed_game.h"
 #include "scenes/content/content_loader.h"
@@ -21,6 +22,7 @@ namespace {
 // What the page shows of the store: enough to see that progress survives a reload.
 constexpr std::array<const char*, 4> kShownKeys = {"totalCoins_Earned", "unlockLevel_mode2", "Selected_level_mode2",
                                                    "ConsentAccepted"};
+constexpr int kUnknownMemoryMb = 4096;
 constexpr double kMaxStep = 0.25;  // a tab that was hidden comes back without one huge step
 }  // namespace
 
@@ -51,7 +53,9 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
     if (!audio) log("Audio: ", why, "; the game plays silent");
     engine_ = std::make_unique<Engine>();
     engine_->set_store(std::move(store));
-    install_game(*engine_, GameSetup{data_dir, std::nullopt, false, &WebPage::open_tab}, std::get<GameContent>(content),
+    // Without the browser's word, a mid-range phone's memory.
+    const int memory_mb = WebPage::device_memory_mb().value_or(kUnknownMemoryMb);
+    install_game(*engine_, GameSetup{data_dir, memory_mb, false, &WebPage::open_tab}, std::get<GameContent>(content),
                  std::move(audio));
 
     controls_ = std::make_unique<AnimalPlayerControls>(*engine_);
@@ -64,13 +68,13 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
         error = why;
         return false;
     }
-    WebPage::start_audio_on_first_press();
     storage_.on_synced([this] {
         for (const char* key : kShownKeys)
             if (engine_->store().lookup(key)) page_.store[key] = engine_->store().get_int(key);
         page_.store_syncs = storage_.syncs_done();
     });
     engine_->load_scene_now(0);
+    WebPage::hide_loading_note();
     last_ = Clock::now();
     return true;
 }
@@ -92,6 +96,7 @@ void WebApp::publish() {
     std::transform(page_.scene.begin(), page_.scene.end(), page_.scene.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     page_.frames = game_->stats().frames;
+    page_.advert = game_->ads().covers_game();
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     WebPage::publish(page_);
 }

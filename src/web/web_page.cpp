@@ -10,6 +10,12 @@ namespace {
 // clang-format off
 EM_JS(int, js_inner_width, (), { return window.innerWidth | 0; });
 EM_JS(int, js_inner_height, (), { return window.innerHeight | 0; });
+// navigator.deviceMemory: the phone's or computer's memory in GB, rounded and capped at 8 by the
+// browser; 0 where the browser does not tell.
+EM_JS(int, js_device_memory_mb, (), {
+    const gb = navigator.deviceMemory;
+    return typeof gb === "number" && gb > 0 ? Math.round(gb * 1024) : 0;
+});
 
 EM_JS(void, js_publish, (const char* json), {
     window.barktown = JSON.parse(UTF8ToString(json));
@@ -24,29 +30,25 @@ EM_JS(int, js_open_tab, (const char* address), {
     return 1;
 });
 
-// SDL's audio context starts suspended until the page is pressed; every context the page made
-// is resumed on the first press or key.
-EM_JS(void, js_start_audio_on_first_press, (), {
-    const start = function() {
-        const sdl = Module.SDL2;
-        if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
-        if (sdl && sdl.audioContext && sdl.audioContext.state === "running") {
-            window.removeEventListener("pointerdown", start, true);
-            window.removeEventListener("keydown", start, true);
-        }
-    };
-    window.addEventListener("pointerdown", start, true);
-    window.addEventListener("keydown", start, true);
+EM_JS(void, js_hide_loading_note, (), {
+    const note = document.getElementById("status");
+    if (note) note.className = "gone";
 });
 // clang-format on
 }  // namespace
 
 glm::ivec2 WebPage::inner_size() { return {js_inner_width(), js_inner_height()}; }
 
+std::optional<int> WebPage::device_memory_mb() {
+    const int mb = js_device_memory_mb();
+    return mb > 0 ? std::optional<int>(mb) : std::nullopt;
+}
+
 void WebPage::publish(const PageState& state) {
     nlohmann::json page = {{"scene", state.scene},
                            {"frames", state.frames},
                            {"ready", state.ready},
+                           {"advert", state.advert},
                            {"storeSyncs", state.store_syncs},
                            {"store", state.store}};
     js_publish(page.dump().c_str());
@@ -58,6 +60,7 @@ bool WebPage::open_tab(const std::string& address, std::string& why) {
     return false;
 }
 
-void WebPage::start_audio_on_first_press() { js_start_audio_on_first_press(); }
+void WebPage::hide_loading_note() { js_hide_loading_note(); }
 
 }  // namespace bt::web
+

@@ -1,12 +1,14 @@
-// WebPage: the page around the game. It reads the page's size, opens outside pages in a new
-// tab, lets sound start with the player's first press (browsers keep audio shut until then),
-// and publishes the game's state as `window.barktown` for the page's scripts and tests:
-//   { scene: "menu" | "destruction" | "quest", frames, ready, storeSyncs, store: { key: value } }
-// `ready` turns true with the first frame drawn in the menu; `store` holds the values of a
-// few stored keys as of the last finished sync to the browser's storage.
+// WebPage: the page around the game. It reads the page's size and the machine's memory, opens
+// outside pages in a new tab, and publishes the game's state as `window.barktown` for the
+// page's scripts and tests:
+//   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value } }
+// `ready` turns true with the first frame drawn in the menu; `advert` is true while a
+// full-screen advert covers the game; `store` holds the values of a few stored keys as of the
+// last finished sync to the browser's storage.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -17,6 +19,7 @@ struct PageState {
     std::string scene;
     int frames = 0;
     bool ready = false;
+    bool advert = false;
     int store_syncs = 0;
     std::map<std::string, int> store;
 };
@@ -24,9 +27,11 @@ struct PageState {
 class WebPage {
 public:
     static glm::ivec2 inner_size();  // the page's size in CSS pixels
+    // The machine's memory as the browser tells it (the heap's size says nothing of it).
+    static std::optional<int> device_memory_mb();
     static void publish(const PageState& state);
     static bool open_tab(const std::string& address, std::string& why);
-    static void start_audio_on_first_press();
+    static void hide_loading_note();  // the page's own note shown while the files download
 };
 
 }  // namespace bt::web

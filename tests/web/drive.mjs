@@ -1,0 +1,433 @@
+#!/usr/bin/env node
+// Plays the web build in headless Chromium the way a player starts it: the menu, through the
+// adverts into Destruction level 1, a walk, a reload that must keep the stored settings, and a
+// resize that the canvas must follow.
+// Every step leaves NN-step.png in the output folder and must show a drawn scene; any console
+// error or uncaught exception fails the run.
+//
+// Usage: node drive.mjs URL OUTDIR [--chromium PATH]
+// Starts no server: URL must already answer. Exit code 0 when every step passed, else 1.
+import { mkdir, readdir, rm, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { launchChromium, webgl2Renderer } from './lib/browser.mjs';
+import { decodePng, downscale, pictureStats, blankReason, meanDifference } from './lib/picture.mjs';
+import { NetworkLog, sampleFramesInPage, frameFigures } from './lib/figures.mjs';
+
+// ---- Where the game's buttons are at 1280x720 (CSS pixels); they move when the UI does. ----
+const VIEWPORT = { width: 1280, height: 720 };
+const RESIZED = { width: 960, height: 540 };  // the last step checks the canvas follows
+const AT = {
+  appOpenAdvertClose: [640, 672],
+  play: [640, 429],
+  advertCloseMark: [1228, 45],
+  destructionMode: [640, 397],
+  level1: [261, 317],
+  select: [895, 642],
+  objectiveOk: [640, 520],
+  skipIntro: [1166, 663],  // the level's opening fly-over
+};
+
+// ---- How long each kind of wait may take before the step fails. ----
+const ADVERT_APPEARS_MS = 6_000;  // an advert the game asks for is on screen within this
+const LIMIT_MS = {
+  ready: 120_000,     // wasm compile and the data download on a software renderer
+  scene: 90_000,      // the level's load, its navigation mesh included
+  drawing: 20_000,    // a few more frames drawn
+  store: 30_000,      // the settings store's sync to IndexedDB
+  storeAfterReload: 30_000,
+};
+// How long the page is left to run after an action, for its tweens and timed overlays.
+const SETTLE_MS = {
+  click: 800,
+  afterAppOpenAdvert: 4500, // the menu's 4-second loading overlay
+  afterLevelLoad: 2500,     // the objective dialog opens about 2 s into the level
+};
+const HOLD_MS = { forward: 2000, left: 1000 };
+const FRAME_SAMPLE_S = 5;
+// A walk must change the picture by at least this mean brightness difference (0..255).
+const MIN_WALK_DIFFERENCE = 2;
+const STORE_QUIET_MS = 1500;
+
+// Console errors that come from the browser, not the game.
+const ALLOWED_ERRORS = [
+  // Chromium asks every page for /favicon.ico; the game ships none.
+  (m) => /\/favicon\.ico$/.test(m.url) && /status of 404/.test(m.text),
+];
+
+class StepFailure extends Error {}
+
+function parseArgs(argv) {
+  const rest = [];
+  let chromium = '/usr/bin/chromium';
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === '--chromium') chromium = argv[++i];
+    else rest.push(argv[i]);
+  }
+  if (rest.length !== 2 || !chromium) {
+    console.error('usage: node drive.mjs URL OUTDIR [--chromium PATH]');
+    process.exit(2);
+  }
+  return { url: rest[0], outDir: path.resolve(rest[1]), chromium };
+}
+
+// Everything the run saw, and the checks made after every step.
+class Run {
+  constructor(page, outDir) {
+    this.page = page;
+    this.outDir = outDir;
+    this.console = [];
+    this.errors = [];
+    this.stepNo = 0;
+    this.step = '';
+    this.lastPicture = null;
+    this.stepShot = null;
+    page.on('console', (msg) => {
+      const m = { type: msg.type(), text: msg.text(), url: msg.location()?.url || '' };
+      this.console.push(m);
+      if (m.type === 'error' && !ALLOWED_ERRORS.some((allowed) => allowed(m))) this.errors.push(`console.error: ${m.text}`);
+    });
+    page.on('pageerror', (e) => this.errors.push(`uncaught exception: ${e.message || e}`));
+    page.on('error', (e) => this.errors.push(`page crashed: ${e.message || e}`));
+  }
+
+  label() {
+    return `${String(this.stepNo).padStart(2, '0')} ${this.step}`;
+  }
+
+  fail(message) {
+    throw new StepFailure(`${this.label()}: ${message}`);
+  }
+
+  checkErrors() {
+    if (this.errors.length) this.fail(this.errors.join('; '));
+  }
+
+  async state() {
+    return this.page.evaluate(() => {
+      const b = window.barktown;
+      return b ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert } : null;
+    });
+  }
+
+  describe(s) {
+    return s ? `scene=${s.scene} frames=${s.frames} ready=${s.ready}` : 'no window.barktown';
+  }
+
+  // Polls `test(state)` until it holds; fails the step after `limitMs` naming `what`.
+  async waitFor(what, limitMs, test) {
+    const end = Date.now() + limitMs;
+    let s = null;
+    for (;;) {
+      this.checkErrors();
+      s = await this.state().catch(() => null);
+      if (s && test(s)) return s;
+      if (Date.now() > end) this.fail(`timed out after ${limitMs / 1000} s waiting for ${what} (${this.describe(s)})`);
+      await sleep(100);
+    }
+  }
+
+  // Lets the page run for `ms` and draw at least a few more frames.
+  async settle(ms) {
+    const before = await this.waitFor('window.barktown', LIMIT_MS.drawing, () => true);
+    await sleep(ms);
+    await this.waitFor(`frames past ${before.frames + 3} (the page stopped drawing)`, LIMIT_MS.drawing,
+      (s) => s.frames >= before.frames + 3);
+  }
+
+  async click([x, y]) {
+    await this.page.mouse.click(x, y, { delay: 100 });
+  }
+
+  // Closes the full-screen advert that comes up within `appearMs`. A page that does not say
+  // whether one is up (no `advert` field) gets the click anyway.
+  async closeAdvert(at, appearMs = ADVERT_APPEARS_MS) {
+    const end = Date.now() + appearMs;
+    let s = await this.state();
+    while (s && s.advert === false && Date.now() < end) {
+      this.checkErrors();
+      await sleep(100);
+      s = await this.state();
+    }
+    if (s && s.advert === false) return 'no advert came up, nothing clicked';
+    await this.click(at);
+    if (s && s.advert === true) await this.waitFor('the advert to close', LIMIT_MS.drawing, (st) => st.advert === false);
+    return `clicked (${at.join(', ')})`;
+  }
+
+  async hold(key, ms) {
+    await this.page.keyboard.down(key);
+    await sleep(ms);
+    await this.page.keyboard.up(key);
+  }
+
+  // Screenshot of the step; it must show a drawn scene. Returns its small copy.
+  async picture(name) {
+    const file = `${String(this.stepNo).padStart(2, '0')}-${name}.png`;
+    const png = await this.page.screenshot({ path: path.join(this.outDir, file), type: 'png' });
+    const small = downscale(decodePng(Buffer.from(png)));
+    const stats = pictureStats(small);
+    const blank = blankReason(stats);
+    if (blank) this.fail(`${file} is not a drawn scene: ${blank}`);
+    this.lastPicture = small;
+    this.stepShot = { file, stats, small };
+    return this.stepShot;
+  }
+}
+
+async function main() {
+  const { url, outDir, chromium } = parseArgs(process.argv.slice(2));
+  await mkdir(outDir, { recursive: true });
+  for (const f of await readdir(outDir)) {
+    if (/^\d\d-.*\.png$/.test(f) || f === 'figures.json' || f === 'console.txt') await rm(path.join(outDir, f));
+  }
+
+  const browser = await launchChromium(chromium, VIEWPORT);
+  const figures = { url, chromium: await browser.version(), args: browser.process().spawnargs.slice(1) };
+  let run = null;
+  let failure = null;
+  try {
+    const page = await browser.newPage();
+    const gl = await webgl2Renderer(page);
+    if (!gl) throw new StepFailure('00 browser: Chromium offers no WebGL 2 with these flags');
+    figures.webgl2 = gl;
+    console.log(`web-test: ${figures.chromium}; WebGL 2: ${gl}`);
+
+    run = new Run(page, outDir);
+    const network = new NetworkLog();
+    await network.attach(await page.createCDPSession());
+    await page.evaluateOnNewDocument(() => {
+      // Notes the moment the game first says it is ready, measured from navigation start.
+      const watch = setInterval(() => {
+        if (window.barktown && window.barktown.ready) {
+          window.__webTestReadyAt = performance.now();
+          clearInterval(watch);
+        }
+      }, 5);
+    });
+
+    let storeBefore = null;
+    const steps = [
+      ['ready', async () => {
+        await page.goto(url, { waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        await run.waitFor('window.barktown.ready', LIMIT_MS.ready, (s) => s.ready === true);
+        figures.readyMs = await readyAt();
+        await canvasFills(VIEWPORT);
+        return `ready ${figures.readyMs} ms after navigation`;
+      }],
+      ['app-open-advert', async () => {
+        // The browser keeps sound shut until the page is first pressed; that press opens it.
+        const audio = () => page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'none');
+        const before = await audio();
+        const what = await run.closeAdvert(AT.appOpenAdvertClose);
+        await run.settle(SETTLE_MS.afterAppOpenAdvert);
+        const after = await audio();
+        if (after !== 'running' && after !== 'none') run.fail(`sound is ${after} after the first press (was ${before})`);
+        return `${what}; sound ${before} -> ${after}`;
+      }],
+      ['play', async () => { await run.click(AT.play); await run.settle(SETTLE_MS.click); return 'clicked Play'; }],
+      ['advert-after-play', async () => {
+        const what = await run.closeAdvert(AT.advertCloseMark);
+        await run.settle(SETTLE_MS.click);
+        return what;
+      }],
+      ['destruction-mode', async () => {
+        await run.click(AT.destructionMode);
+        await run.settle(SETTLE_MS.click);
+        return 'clicked Destruction';
+      }],
+      ['level-1', async () => { await run.click(AT.level1); await run.settle(SETTLE_MS.click); return 'clicked level 1'; }],
+      ['select', async () => {
+        await run.click(AT.select);
+        // The level's loading may show a full-screen advert first; the level loads once it is
+        // closed. Close whatever advert comes up until the level is there.
+        const s = await run.waitFor('scene "destruction" or an advert', LIMIT_MS.scene,
+          (st) => st.scene === 'destruction' || st.advert === true);
+        let advert = 'no advert';
+        if (s.scene !== 'destruction') {
+          advert = `advert closed: ${await run.closeAdvert(AT.advertCloseMark)}`;
+          await run.waitFor('scene "destruction"', LIMIT_MS.scene, (st) => st.scene === 'destruction');
+        }
+        await run.settle(SETTLE_MS.afterLevelLoad);
+        return `scene destruction (${advert})`;
+      }],
+      ['advert-in-level', async () => {
+        const what = await run.closeAdvert(AT.advertCloseMark);
+        await run.settle(SETTLE_MS.click);
+        return what;
+      }],
+      ['objective-ok', async () => {
+        await run.click(AT.objectiveOk);
+        await run.settle(SETTLE_MS.click);
+        const s = await run.state();
+        if (s.scene !== 'destruction') run.fail(`scene is "${s.scene}", not "destruction"`);
+        return 'clicked OK; scene destruction';
+      }],
+      ['skip-intro', async () => {
+        await run.click(AT.skipIntro);
+        await run.settle(SETTLE_MS.click);
+        return 'clicked Skip';
+      }],
+      ['walk-forward', async () => walk('walk-forward', 'w', HOLD_MS.forward)],
+      ['walk-left', async () => walk('walk-left', 'a', HOLD_MS.left)],
+      ['frame-times', async () => {
+        const sample = await page.evaluate(sampleFramesInPage, FRAME_SAMPLE_S);
+        figures.frames = frameFigures(sample);
+        const f = figures.frames;
+        return `${f.counter.frames} frames in ${f.seconds} s, median ${f.counter.median_ms} ms`;
+      }],
+      ['store-synced', async () => {
+        const has = await page.evaluate(() => typeof window.barktown.store === 'object' && window.barktown.store !== null);
+        await run.waitFor('window.barktown.storeSyncs >= 1', LIMIT_MS.store, (s) => s.storeSyncs >= 1);
+        if (!has) return 'SKIP: the page exposes no window.barktown.store; survival is not checked';
+        storeBefore = await quietStore();
+        return `store ${JSON.stringify(storeBefore)}`;
+      }],
+      ['reload', async () => {
+        figures.firstLoad = network.summary();
+        const from = network.entries.length;
+        await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        await run.waitFor('window.barktown.ready after the reload', LIMIT_MS.ready, (s) => s.ready === true);
+        figures.reload = network.summary(from);
+        figures.reloadReadyMs = await readyAt();
+        return `ready again ${figures.reloadReadyMs} ms after navigation`;
+      }],
+      ['store-survived', async () => {
+        if (!storeBefore) return 'SKIP: no stored values to compare';
+        const end = Date.now() + LIMIT_MS.storeAfterReload;
+        for (;;) {
+          run.checkErrors();
+          const after = await page.evaluate(() => window.barktown.store || {});
+          const lost = Object.keys(storeBefore).filter((k) => JSON.stringify(after[k]) !== JSON.stringify(storeBefore[k]));
+          if (!lost.length) return `store ${JSON.stringify(after)}`;
+          if (Date.now() > end) {
+            const was = (k) => `${k} was ${JSON.stringify(storeBefore[k])}, now ${JSON.stringify(after[k])}`;
+            run.fail(`stored values lost in the reload: ${lost.map(was).join('; ')}`);
+          }
+          await sleep(100);
+        }
+      }],
+      ['resize', async () => {
+        await page.setViewport({ ...RESIZED, deviceScaleFactor: 1 });
+        await run.settle(SETTLE_MS.click);
+        await canvasFills(RESIZED);
+        return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
+      }],
+    ];
+
+    // The canvas must cover the page, its drawing buffer the same size.
+    async function canvasFills(size) {
+      const c = await page.evaluate(() => {
+        const el = document.getElementById('canvas');
+        if (!el) return null;
+        const r = el.getBoundingClientRect();
+        return { x: r.x, y: r.y, w: r.width, h: r.height, bw: el.width, bh: el.height, dpr: devicePixelRatio };
+      });
+      if (!c) run.fail('the page has no <canvas id="canvas">');
+      if (c.x !== 0 || c.y !== 0 || c.w !== size.width || c.h !== size.height) {
+        run.fail(`the canvas covers ${c.w}x${c.h} at (${c.x}, ${c.y}), not the page's ${size.width}x${size.height}`);
+      }
+      if (c.bw !== Math.round(size.width * c.dpr) || c.bh !== Math.round(size.height * c.dpr)) {
+        run.fail(`the canvas draws at ${c.bw}x${c.bh}, not at the page's ${size.width}x${size.height}`);
+      }
+    }
+
+    async function readyAt() {
+      const at = await page.waitForFunction(() => window.__webTestReadyAt, { timeout: 5000 });
+      return Math.round(await at.jsonValue());
+    }
+
+    // Holds `key`; the picture must change (the camera follows the dog).
+    async function walk(name, key, ms) {
+      const before = run.lastPicture;
+      await run.hold(key, ms);
+      await run.settle(200);
+      const s = await run.state();
+      if (s.scene !== 'destruction') run.fail(`scene is "${s.scene}" after the walk`);
+      const shot = await run.picture(name);
+      const diff = meanDifference(before, shot.small);
+      if (diff < MIN_WALK_DIFFERENCE) {
+        run.fail(`holding ${key.toUpperCase()} for ${ms} ms changed the picture by only ${diff.toFixed(2)}`);
+      }
+      return `held ${key.toUpperCase()} ${ms} ms; picture changed by ${diff.toFixed(1)}`;
+    }
+
+    // The store once it and the sync count have stood still for STORE_QUIET_MS.
+    async function quietStore() {
+      const end = Date.now() + LIMIT_MS.store;
+      const read = () => page.evaluate(() => JSON.stringify([window.barktown.store, window.barktown.storeSyncs]));
+      let last = await read(), since = Date.now();
+      for (;;) {
+        run.checkErrors();
+        await sleep(100);
+        const now = await read();
+        if (now !== last) { last = now; since = Date.now(); }
+        else if (Date.now() - since >= STORE_QUIET_MS) return JSON.parse(now)[0];
+        if (Date.now() > end) run.fail('the store kept changing; no quiet moment to reload in');
+      }
+    }
+
+    for (const [name, body] of steps) {
+      run.stepNo++;
+      run.step = name;
+      run.stepShot = null;
+      const t0 = Date.now();
+      const detail = await body();
+      run.checkErrors();
+      const shot = run.stepShot || await run.picture(name);
+      run.checkErrors();
+      const s = await run.state();
+      const took = ((Date.now() - t0) / 1000).toFixed(1).padStart(5);
+      console.log(`web-test: ok   ${run.label().padEnd(21)} ${took} s  ${s.scene.padEnd(11)} frames=${String(s.frames).padEnd(6)} `
+        + `${shot.file} (${shot.stats.colours} colours)  ${detail}`);
+    }
+  } catch (e) {
+    failure = e instanceof StepFailure ? e.message : `${run ? `${run.label()}: ` : ''}${e.stack || e}`;
+    // The picture at the failure, unchecked, for whoever reads the log.
+    if (run && !run.stepShot) {
+      const file = `${String(run.stepNo).padStart(2, '0')}-${run.step}-failed.png`;
+      await run.page.screenshot({ path: path.join(outDir, file), type: 'png' }).catch(() => {});
+    }
+  } finally {
+    if (run) {
+      await writeFile(path.join(outDir, 'console.txt'), run.console.map((m) => `[${m.type}] ${m.text}${m.url ? `  (${m.url})` : ''}\n`).join(''));
+    }
+    await writeFile(path.join(outDir, 'figures.json'), `${JSON.stringify(figures, null, 2)}\n`);
+    await browser.close().catch(() => {});
+  }
+  printFigures(figures);
+  if (failure) {
+    console.log(`web-test: FAIL ${failure}`);
+    console.log(`web-test: screenshots, console.txt and figures.json in ${outDir}`);
+    process.exitCode = 1;
+  } else {
+    console.log(`web-test: passed; screenshots, console.txt and figures.json in ${outDir}`);
+  }
+}
+
+function printFigures(f) {
+  const kb = (n) => (n === undefined ? '-' : `${(n / 1024).toFixed(1)} KiB`);
+  console.log('web-test: figures');
+  console.log(`  navigation to ready       ${f.readyMs === undefined ? '-' : `${f.readyMs} ms`}`);
+  if (f.firstLoad) {
+    const t = f.firstLoad.transferredByKind;
+    const kinds = ['html', 'js', 'wasm', 'data', 'other'].map((k) => `${k} ${kb(t[k])}`);
+    console.log(`  transferred, first load   ${kinds.join('  ')}`);
+    for (const r of f.firstLoad.responses) {
+      console.log(`    ${String(r.status).padEnd(4)} ${kb(r.transferredBytes).padStart(11)}  ${new URL(r.url).pathname}`);
+    }
+  }
+  if (f.frames) {
+    const { raf, counter, seconds } = f.frames;
+    const row = (label, median, p99, indent = 4) =>
+      `${' '.repeat(indent)}${label.padEnd(40 - indent)} ${String(median).padStart(9)} ${String(p99).padStart(8)}`;
+    console.log(row(`frame times in the level, ${seconds} s`, 'median ms', 'p99 ms', 2));
+    console.log(row('requestAnimationFrame deltas', raf.median_ms, raf.p99_ms));
+    console.log(row(`window.barktown.frames (${counter.fps} fps)`, counter.median_ms, counter.p99_ms));
+  }
+}
+
+main().catch((e) => {
+  console.log(`web-test: FAIL ${e.stack || e}`);
+  process.exitCode = 1;
+});
