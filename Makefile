@@ -5,7 +5,7 @@ ifeq ($(CI),true)
   WERROR := -DBT_WERROR=ON
 endif
 
-.PHONY: run test build setup bench asan tsan fuzz soak clean screenshots web web-test
+.PHONY: run test build setup bench asan tsan fuzz soak clean screenshots web web-test web-bench
 
 setup:
 	@bash scripts/setup
@@ -79,3 +79,8 @@ clean:
 # The web build (build/web/) played in headless Chromium; screenshots in build/web-test/.
 web-test:
 	bash scripts/web-test
+
+# The web build's benchmark page in headless Chromium: frames in the busiest level, store syncs.
+web-bench: web
+	cmake --build --preset web -j $(JOBS) --target frame_bench
+	bash scripts/web-test --bench

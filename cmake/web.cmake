@@ -61,4 +61,5 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # C++ exceptions are caught (the content loader, the advert SDK's listeners): the browser's own.
 add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions -sUSE_SDL=0)
+# MINIFY_HTML=0: Debian's emscripten 3.1.6 calls its HTML minifier with a malformed command line.
+add_link_options(-fwasm-exceptions -sUSE_SDL=0 -sMINIFY_HTML=0)

@@ -33,6 +33,9 @@ public:
     // False once the game has quit.
     bool frame();
 
+    Engine& engine() { return *engine_; }
+    WebStorage& storage() { return storage_; }
+
 private:
     void publish();
 

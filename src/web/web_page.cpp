@@ -17,8 +17,9 @@ EM_JS(int, js_device_memory_mb, (), {
     return typeof gb === "number" && gb > 0 ? Math.round(gb * 1024) : 0;
 });
 
+// Merged into what is there, so the page's other scripts may add their own fields.
 EM_JS(void, js_publish, (const char* json), {
-    window.barktown = JSON.parse(UTF8ToString(json));
+    window.barktown = Object.assign(window.barktown || {}, JSON.parse(UTF8ToString(json)));
 });
 
 // window.open gives null when the browser blocked the tab; the page it opens gets no hold on

@@ -1,0 +1,125 @@
+// The web build's benchmark page. In the browser it plays, as the desktop's frame_bench does,
+// into the busiest destruction level with the dog walking to its props, then measures:
+//   - kFrames frames: the time between the browser's animation frames and the time the game's
+//     frame takes in the page (step and drawing calls; the browser rasterises after it returns);
+//   - kWrites writes of the settings store, each until its sync to IndexedDB has finished.
+// The figures go to window.barktown.bench for bench/web/run.mjs, which prints them.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/bench_game.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+#include "web/web_app.h"
+#include "web/web_storage.h"
+
+namespace {
+
+constexpr int kWarmFrames = 60;
+constexpr int kFrames = 600;
+constexpr int kWrites = 50;
+
+struct Bench {
+    std::unique_ptr<bt::web::WebApp> app;
+    int level = 0;
+    int frame = 0;
+    double last_start = 0;
+    std::vector<double> between, in_page;
+    int writes = 0;
+    int syncs_before = 0;
+    double write_start = 0;
+    std::vector<double> write_ms, sync_ms;
+    bool done = false;
+};
+Bench g;
+
+nlohmann::json summary(std::vector<double> v) {
+    if (v.empty()) return nullptr;
+    std::sort(v.begin(), v.end());
+    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))]; };
+    return {{"count", v.size()}, {"median_ms", at(0.5)}, {"p99_ms", at(0.99)}};
+}
+
+void publish() {
+    const nlohmann::json result = {{"level", g.level},
+                                   {"frames_between", summary(g.between)},
+                                   {"frame_in_page", summary(g.in_page)},
+                                   {"store_write", summary(g.write_ms)},
+                                   {"store_write_to_synced", summary(g.sync_ms)}};
+    EM_ASM({ window.barktown = Object.assign(window.barktown || {}, {bench: JSON.parse(UTF8ToString($0))}); },
+           result.dump().c_str());
+}
+
+// The store's writes: one a frame once the last one's sync has finished.
+void store_step() {
+    bt::web::WebStorage& storage = g.app->storage();
+    if (g.writes > 0 && (storage.syncing() || storage.syncs_done() == g.syncs_before)) return;
+    if (g.writes > 0) g.sync_ms.push_back(emscripten_get_now() - g.write_start);
+    if (g.writes == kWrites) {
+        g.done = true;
+        publish();
+        return;
+    }
+    g.syncs_before = storage.syncs_done();
+    g.write_start = emscripten_get_now();
+    g.app->engine().store().set_int("bench_write", g.writes);
+    g.write_ms.push_back(emscripten_get_now() - g.write_start);
+    ++g.writes;
+}
+
+void frame() {
+    const double start = emscripten_get_now();
+    if (g.frame % 60 == 0)
+        EM_ASM({ window.barktown = Object.assign(window.barktown || {}, {benchProgress: {frames: $0, writes: $1}}); },
+               g.frame, g.writes);
+    if (g.frame > kWarmFrames && g.frame <= kWarmFrames + kFrames) g.between.push_back(start - g.last_start);
+    g.last_start = start;
+    if (g.frame < kWarmFrames + kFrames) {
+        g.app->frame();
+        if (g.frame >= kWarmFrames) g.in_page.push_back(emscripten_get_now() - start);
+    } else if (!g.done) {
+        store_step();
+        g.app->frame();
+    }
+    ++g.frame;
+}
+
+}  // namespace
+
+int main() {
+    bt::web::WebStorage::load([](const std::string& storage_error) {
+        g.app = std::make_unique<bt::web::WebApp>();
+        std::string error;
+        if (!g.app->start(storage_error, error)) {
+            EM_ASM({ console.error("frame_bench: " + UTF8ToString($0)); }, error.c_str());
+            return;
+        }
+        try {
+            g.level = bench::busiest_level();
+            // As bench::play_level, from the menu the app has just loaded.
+            bt::Engine& engine = g.app->engine();
+            GameConstants::Mode2 = true;
+            engine.store().set_int("Selected_level_mode2", g.level);
+            engine.load_scene_now(2);
+            engine.run_frames(130);  // the loading overlay
+            if (auto* gsh = Gameplay_Script_Handler::gsh.get()) gsh->Ok_dailoug_pressed();
+            if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->Skip();
+            engine.run_frames(2);
+            if (auto* pilot = engine.find_object_of_type<TaskAutopilot>()) pilot->walk_to_tasks();
+            g.app->engine().run_frames(128);  // the controls come up
+        } catch (const std::exception& e) {
+            EM_ASM({ console.error("frame_bench: " + UTF8ToString($0)); }, e.what());
+            return;
+        }
+        emscripten_set_main_loop(frame, 0, false);
+    });
+    return 0;
+}

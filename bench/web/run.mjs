@@ -1,0 +1,52 @@
+// Opens the web build's benchmark page (frame_bench.html) in headless Chromium and prints its
+// figures: frame times in the busiest destruction level, and the settings store's writes synced
+// to IndexedDB. Usage: node bench/web/run.mjs URL-OF-frame_bench.html OUT.json
+import { writeFile } from 'node:fs/promises';
+import { launchChromium } from '../../tests/web/lib/browser.mjs';
+
+const VIEWPORT = { width: 1280, height: 720 };
+const LIMIT_MS = Number(process.env.WEB_BENCH_LIMIT_MS || 600_000);
+
+const [url, out] = process.argv.slice(2);
+if (!url || !out) {
+  console.error('usage: node bench/web/run.mjs URL OUT.json');
+  process.exit(2);
+}
+
+const browser = await launchChromium('/usr/bin/chromium', VIEWPORT);
+let code = 0;
+try {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    else if (process.env.WEB_BENCH_CONSOLE) console.log(`[${m.type()}] ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const end = Date.now() + LIMIT_MS;
+  let bench = null;
+  while (!bench) {
+    if (errors.length) throw new Error(`the page failed: ${errors.join('; ')}`);
+    if (Date.now() > end) {
+      const progress = await page.evaluate(() => JSON.stringify(window.barktown && window.barktown.benchProgress));
+      throw new Error(`no figures after ${LIMIT_MS / 1000} s (progress: ${progress})`);
+    }
+    bench = await page.evaluate(() => window.barktown && window.barktown.bench);
+    if (!bench) await new Promise((r) => setTimeout(r, 500));
+  }
+  const row = (name, s) => `  ${name.padEnd(34)} ${s ? `${s.median_ms.toFixed(2).padStart(8)} ${s.p99_ms.toFixed(2).padStart(8)}  (${s.count})` : '-'}`;
+  console.log(`web-bench: destruction level ${bench.level} at ${VIEWPORT.width}x${VIEWPORT.height}, ${await browser.version()}`);
+  console.log(`  ${''.padEnd(34)}   median      p99`);
+  console.log(row('between animation frames, ms', bench.frames_between));
+  console.log(row("the game's frame in the page, ms", bench.frame_in_page));
+  console.log(row('store write, ms', bench.store_write));
+  console.log(row('store write until synced, ms', bench.store_write_to_synced));
+  await writeFile(out, JSON.stringify(bench, null, 2) + '\n');
+} catch (e) {
+  console.error(`web-bench: ${e.message}`);
+  code = 1;
+} finally {
+  await browser.close();
+}
+process.exit(code);
