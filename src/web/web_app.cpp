@@ -31,11 +31,13 @@ WebApp::~WebApp() = default;
 
 bool WebApp::start(const std::string& storage_error, std::string& error) {
     if (!storage_error.empty()) log("WebStorage: ", storage_error, "; progress is kept only until the page closes");
-    auto content = load_content(shipped_content_dir());
-    if (auto* msg = std::get_if<std::string>(&content)) {
+    auto loaded = load_content(shipped_content_dir());
+    if (auto* msg = std::get_if<std::string>(&loaded)) {
         error = "content refused: " + *msg;
         return false;
     }
+    // The scenes' builders keep a reference to the content: it lives as long as the app.
+    content_ = std::make_unique<GameContent>(std::move(std::get<GameContent>(loaded)));
     const std::filesystem::path data_dir = WebStorage::kMount;
     std::string why;
     if (!prepare_data_dir(data_dir, why)) {
@@ -55,8 +57,7 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
     engine_->set_store(std::move(store));
     // Without the browser's word, a mid-range phone's memory.
     const int memory_mb = WebPage::device_memory_mb().value_or(kUnknownMemoryMb);
-    install_game(*engine_, GameSetup{data_dir, memory_mb, false, &WebPage::open_tab}, std::get<GameContent>(content),
-                 std::move(audio));
+    install_game(*engine_, GameSetup{data_dir, memory_mb, false, &WebPage::open_tab}, *content_, std::move(audio));
 
     controls_ = std::make_unique<AnimalPlayerControls>(*engine_);
     game_ = std::make_unique<frontend::WindowedGame>(*engine_, controls_.get());

@@ -14,6 +14,7 @@
 namespace bt {
 class Engine;
 class AnimalPlayerControls;
+struct GameContent;
 namespace frontend {
 class WindowedGame;
 }
@@ -42,6 +43,7 @@ private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point started_ = Clock::now();
     Clock::time_point last_;
+    std::unique_ptr<GameContent> content_;  // before the engine, whose scenes read it
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<AnimalPlayerControls> controls_;
     std::unique_ptr<frontend::WindowedGame> game_;

@@ -26,6 +26,7 @@ const AT = {
   select: [895, 642],
   objectiveOk: [640, 520],
   skipIntro: [1166, 663],  // the level's opening fly-over
+  home: [640, 560],        // the pause panel's Home
 };
 
 // ---- How long each kind of wait may take before the step fails. ----
@@ -275,6 +276,23 @@ async function main() {
         figures.frames = frameFigures(sample);
         const f = figures.frames;
         return `${f.counter.frames} frames in ${f.seconds} s, median ${f.counter.median_ms} ms`;
+      }],
+      ['pause', async () => {
+        await page.keyboard.press('Escape');
+        const advert = await run.closeAdvert(AT.advertCloseMark);  // pausing may show one
+        await run.settle(SETTLE_MS.click);
+        return `pressed Escape; advert: ${advert}`;
+      }],
+      ['home', async () => {
+        await run.click(AT.home);
+        const s = await run.waitFor('the menu or an advert', LIMIT_MS.scene, (st) => st.scene === 'menu' || st.advert === true);
+        let advert = 'no advert';
+        if (s.scene !== 'menu') {
+          advert = `advert: ${await run.closeAdvert(AT.advertCloseMark)}`;
+          await run.waitFor('scene "menu"', LIMIT_MS.scene, (st) => st.scene === 'menu');
+        }
+        await run.settle(SETTLE_MS.afterLevelLoad);
+        return `back in the menu (${advert})`;
       }],
       ['store-synced', async () => {
         const has = await page.evaluate(() => typeof window.barktown.store === 'object' && window.barktown.store !== null);
