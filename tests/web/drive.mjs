@@ -284,7 +284,7 @@ async function main() {
         return `pressed Escape; advert: ${advert}`;
       }],
       ['home', async () => {
-        await run.click(AT.home);
+        await page.touchscreen.tap(...AT.home);  // a finger, as on a phone
         const s = await run.waitFor('the menu or an advert', LIMIT_MS.scene, (st) => st.scene === 'menu' || st.advert === true);
         let advert = 'no advert';
         if (s.scene !== 'menu') {
@@ -292,7 +292,7 @@ async function main() {
           await run.waitFor('scene "menu"', LIMIT_MS.scene, (st) => st.scene === 'menu');
         }
         await run.settle(SETTLE_MS.afterLevelLoad);
-        return `back in the menu (${advert})`;
+        return `tapped Home; back in the menu (${advert})`;
       }],
       ['store-synced', async () => {
         const has = await page.evaluate(() => typeof window.barktown.store === 'object' && window.barktown.store !== null);
@@ -326,7 +326,7 @@ async function main() {
         }
       }],
       ['resize', async () => {
-        await page.setViewport({ ...RESIZED, deviceScaleFactor: 1 });
+        await page.setViewport({ ...RESIZED, deviceScaleFactor: 1, hasTouch: true });
         await run.settle(SETTLE_MS.click);
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;

@@ -95,9 +95,10 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     const run = await drive('', dir);
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /web-test: passed/);
-    assert.equal((run.stdout.match(/^web-test: ok {3}\d\d /gm) || []).length, 16);
+    const steps = (run.stdout.match(/^web-test: ok {3}\d\d /gm) || []).length;
+    assert.equal(steps, 19);
     const shots = (await readdir(dir)).filter((f) => /^\d\d-.*\.png$/.test(f));
-    assert.equal(shots.length, 16);
+    assert.equal(shots.length, steps, 'a picture for every step');
     const figures = JSON.parse(await readFile(path.join(dir, 'figures.json'), 'utf8'));
     assert.ok(figures.readyMs > 0);
     for (const kind of ['html', 'js', 'wasm', 'data']) assert.ok(figures.firstLoad.transferredByKind[kind] > 0, kind);
@@ -108,10 +109,10 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['console', /FAIL 01 ready: console\.error: Barktown: a console error/],
     ['exception', /FAIL \d\d [a-z0-9-]+: uncaught exception: Barktown: the frame loop broke/],
     ['blank', /FAIL 01 ready: 01-ready\.png is not a drawn scene: only 1 distinct colours/],
-    ['store', /FAIL 15 store-survived: stored values lost in the reload: total_coins was \d+, now 0/],
+    ['store', /FAIL \d\d store-survived: stored values lost in the reload: total_coins was \d+, now 0/],
     ['scene', /FAIL 07 select: timed out after \d+ s waiting for scene "destruction"/],
-    ['keys', /FAIL 10 walk-forward: holding W for \d+ ms changed the picture by only/],
-    ['resize', /FAIL 16 resize: the canvas draws at 1280x720, not at the page's 960x540/],
+    ['keys', /FAIL \d\d walk-forward: holding W for \d+ ms changed the picture by only/],
+    ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {

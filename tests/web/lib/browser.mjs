@@ -22,7 +22,8 @@ export async function launchChromium(executablePath, viewport) {
     executablePath,
     headless: true,
     args: chromiumArgs(viewport),
-    defaultViewport: { ...viewport, deviceScaleFactor: 1 },
+    // A touch screen as well as the mouse: a phone's taps reach the game as fingers.
+    defaultViewport: { ...viewport, deviceScaleFactor: 1, hasTouch: true },
     protocolTimeout: 180_000,
   });
 }
