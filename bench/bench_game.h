@@ -40,9 +40,8 @@ struct Game {
     }
 };
 
-// From the menu into `level`, with the dog walking to the props its tasks need.
-inline void play_level(bt::Engine& engine, int level) {
-    engine.load_scene_now(0);
+// From the menu, already loaded, into `level`, with the dog walking to the props its tasks need.
+inline void enter_level(bt::Engine& engine, int level) {
     GameConstants::Mode2 = true;
     engine.store().set_int("Selected_level_mode2", level);
     engine.load_scene_now(2);
@@ -51,6 +50,12 @@ inline void play_level(bt::Engine& engine, int level) {
     if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->Skip();
     engine.run_frames(2);
     if (auto* pilot = engine.find_object_of_type<TaskAutopilot>()) pilot->walk_to_tasks();
+}
+
+// The menu, then `level` as enter_level plays it.
+inline void play_level(bt::Engine& engine, int level) {
+    engine.load_scene_now(0);
+    enter_level(engine, level);
 }
 
 }  // namespace bench

@@ -104,16 +104,7 @@ int main() {
         }
         try {
             g.level = bench::busiest_level();
-            // As bench::play_level, from the menu the app has just loaded.
-            bt::Engine& engine = g.app->engine();
-            GameConstants::Mode2 = true;
-            engine.store().set_int("Selected_level_mode2", g.level);
-            engine.load_scene_now(2);
-            engine.run_frames(130);  // the loading overlay
-            if (auto* gsh = Gameplay_Script_Handler::gsh.get()) gsh->Ok_dailoug_pressed();
-            if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->Skip();
-            engine.run_frames(2);
-            if (auto* pilot = engine.find_object_of_type<TaskAutopilot>()) pilot->walk_to_tasks();
+            bench::enter_level(g.app->engine(), g.level);  // from the menu the app has loaded
             g.app->engine().run_frames(128);  // the controls come up
         } catch (const std::exception& e) {
             EM_ASM({ console.error("frame_bench: " + UTF8ToString($0)); }, e.what());
