@@ -77,7 +77,7 @@ clean:
 	rm -rf build
 
 # The web build (build/web/) played in headless Chromium; screenshots in build/web-test/.
-web-test:
+web-test: web
 	bash scripts/web-test
 
 # The web build's benchmark page in headless Chromium: frames in the busiest level, store syncs.
