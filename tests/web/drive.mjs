@@ -27,7 +27,10 @@ const AT = {
   objectiveOk: [640, 520],
   skipIntro: [1166, 663],  // the level's opening fly-over
   home: [640, 560],        // the pause panel's Home
+  privacy: [736, 643],     // the main menu's Privacy (under the top banner's band)
 };
+// content/links.json's privacy_page.
+const PRIVACY_PAGE = 'https://barktown.example.invalid/privacy';
 
 // ---- How long each kind of wait may take before the step fails. ----
 const ADVERT_APPEARS_MS = 6_000;  // an advert the game asks for is on screen within this
@@ -37,12 +40,14 @@ const LIMIT_MS = {
   drawing: 20_000,    // a few more frames drawn
   store: 30_000,      // the settings store's sync to IndexedDB
   storeAfterReload: 30_000,
+  newTab: 10_000,     // a page the game opens
 };
 // How long the page is left to run after an action, for its tweens and timed overlays.
 const SETTLE_MS = {
   click: 800,
   afterAppOpenAdvert: 4500, // the menu's 4-second loading overlay
   afterLevelLoad: 2500,     // the objective dialog opens about 2 s into the level
+  menuLoading: 4500,        // the menu's loading overlay, back from a level
 };
 const HOLD_MS = { forward: 2000, left: 1000 };
 const FRAME_SAMPLE_S = 5;
@@ -293,6 +298,26 @@ async function main() {
         }
         await run.settle(SETTLE_MS.afterLevelLoad);
         return `tapped Home; back in the menu (${advert})`;
+      }],
+      ['privacy-page', async () => {
+        // Past the menu's loading overlay, the Privacy button opens the page in a new tab.
+        await run.settle(SETTLE_MS.menuLoading);
+        const opened = new Promise((resolve) => {
+          const seen = (target) => {
+            if (target.type() !== 'page') return;
+            browser.off('targetcreated', seen);
+            resolve(target.url());
+          };
+          browser.on('targetcreated', seen);
+          setTimeout(() => resolve(null), LIMIT_MS.newTab);
+        });
+        await run.click(AT.privacy);
+        const address = await opened;
+        if (!address) run.fail(`no tab opened within ${LIMIT_MS.newTab / 1000} s of pressing Privacy`);
+        if (!address.startsWith(PRIVACY_PAGE)) run.fail(`the new tab shows ${address}, not ${PRIVACY_PAGE}`);
+        for (const p of await browser.pages()) if (p !== page) await p.close();
+        await page.bringToFront();
+        return `a new tab opened ${address}`;
       }],
       ['store-synced', async () => {
         const has = await page.evaluate(() => typeof window.barktown.store === 'object' && window.barktown.store !== null);
