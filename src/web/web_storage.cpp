@@ -63,6 +63,7 @@ WebStorage::~WebStorage() {
 void WebStorage::after_frame(std::uint64_t store_writes) {
     wanted_writes_ = store_writes;
     if (syncing_ || wanted_writes_ == synced_writes_) return;
+    if (emscripten_get_now() < retry_at_ms_) return;
     syncing_ = true;
     synced_writes_ = wanted_writes_;
     g_syncing_storage = this;
@@ -73,10 +74,14 @@ void WebStorage::sync_finished(bool ok, const std::string& error) {
     syncing_ = false;
     if (ok) {
         ++syncs_done_;
+        failing_ = false;
     } else {
+        // Tried again a second later (what was saved meanwhile goes too); said once a run.
         ++syncs_failed_;
-        synced_writes_ = 0;  // so the next frame tries again
-        log("WebStorage: saving to the browser's storage failed: ", error);
+        synced_writes_ = 0;
+        retry_at_ms_ = emscripten_get_now() + kRetryMs;
+        if (!failing_) log("WebStorage: saving to the browser's storage failed: ", error, "; trying again");
+        failing_ = true;
     }
     if (on_synced_) on_synced_();
 }

@@ -2,7 +2,8 @@
 // IDBFS file system is mounted at kMount and filled from IndexedDB before the game starts;
 // files written there live in memory until a sync copies them back. After each frame in which
 // the settings store wrote something, one sync starts (never two at once: writes made while one
-// runs go with the next), so a closed page loses at most what its last frame wrote.
+// runs go with the next), so a closed page loses at most what its last frame wrote. A failed
+// sync is tried again a second later.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
 private:
     std::uint64_t synced_writes_ = 0;  // the store's count when the running or last sync began
     std::uint64_t wanted_writes_ = 0;
+    static constexpr double kRetryMs = 1000;
+    double retry_at_ms_ = 0;  // after a failed sync, the next waits until then
+    bool failing_ = false;
     bool syncing_ = false;
     int syncs_done_ = 0;
     int syncs_failed_ = 0;
