@@ -7,15 +7,18 @@
 
 #include "engine/core/log.h"
 #include "web/web_app.h"
+#include "web/web_page.h"
 #include "web/web_storage.h"
 
 namespace {
 std::unique_ptr<bt::web::WebApp> g_app;
 
+// A page cannot close itself: when the game quits, the page says so.
 void frame() {
     if (!g_app->frame()) {
         emscripten_cancel_main_loop();
         g_app.reset();
+        bt::web::WebPage::show_note("Barktown has closed. Reload the page to play again.");
     }
 }
 }  // namespace

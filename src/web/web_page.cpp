@@ -31,6 +31,13 @@ EM_JS(int, js_open_tab, (const char* address), {
     return 1;
 });
 
+EM_JS(void, js_show_note, (const char* text), {
+    const note = document.getElementById("status");
+    if (!note) return;
+    note.textContent = UTF8ToString(text);
+    note.className = "";
+});
+
 EM_JS(void, js_hide_loading_note, (), {
     const note = document.getElementById("status");
     if (note) note.className = "gone";
@@ -62,6 +69,8 @@ bool WebPage::open_tab(const std::string& address, std::string& why) {
 }
 
 void WebPage::hide_loading_note() { js_hide_loading_note(); }
+
+void WebPage::show_note(const std::string& text) { js_show_note(text.c_str()); }
 
 }  // namespace bt::web
 

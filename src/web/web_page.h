@@ -32,6 +32,7 @@ public:
     static void publish(const PageState& state);
     static bool open_tab(const std::string& address, std::string& why);
     static void hide_loading_note();  // the page's own note shown while the files download
+    static void show_note(const std::string& text);  // a line of text over the page's middle
 };
 
 }  // namespace bt::web
