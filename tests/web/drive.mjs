@@ -161,6 +161,17 @@ class Run {
     return `clicked (${at.join(', ')})`;
   }
 
+  // Waits for `scene`; a full-screen advert shown before it loads (it loads once the advert is
+  // closed) is closed first. Says what was done about an advert.
+  async reachScene(scene) {
+    const s = await this.waitFor(`scene "${scene}" or an advert`, LIMIT_MS.scene,
+      (st) => st.scene === scene || st.advert === true);
+    if (s.scene === scene) return 'no advert';
+    const closed = await this.closeAdvert(AT.advertCloseMark);
+    await this.waitFor(`scene "${scene}"`, LIMIT_MS.scene, (st) => st.scene === scene);
+    return `advert closed: ${closed}`;
+  }
+
   async hold(key, ms) {
     await this.page.keyboard.down(key);
     await sleep(ms);
@@ -245,15 +256,7 @@ async function main() {
       ['level-1', async () => { await run.click(AT.level1); await run.settle(SETTLE_MS.click); return 'clicked level 1'; }],
       ['select', async () => {
         await run.click(AT.select);
-        // The level's loading may show a full-screen advert first; the level loads once it is
-        // closed. Close whatever advert comes up until the level is there.
-        const s = await run.waitFor('scene "destruction" or an advert', LIMIT_MS.scene,
-          (st) => st.scene === 'destruction' || st.advert === true);
-        let advert = 'no advert';
-        if (s.scene !== 'destruction') {
-          advert = `advert closed: ${await run.closeAdvert(AT.advertCloseMark)}`;
-          await run.waitFor('scene "destruction"', LIMIT_MS.scene, (st) => st.scene === 'destruction');
-        }
+        const advert = await run.reachScene('destruction');
         await run.settle(SETTLE_MS.afterLevelLoad);
         return `scene destruction (${advert})`;
       }],
@@ -290,12 +293,7 @@ async function main() {
       }],
       ['home', async () => {
         await page.touchscreen.tap(...AT.home);  // a finger, as on a phone
-        const s = await run.waitFor('the menu or an advert', LIMIT_MS.scene, (st) => st.scene === 'menu' || st.advert === true);
-        let advert = 'no advert';
-        if (s.scene !== 'menu') {
-          advert = `advert: ${await run.closeAdvert(AT.advertCloseMark)}`;
-          await run.waitFor('scene "menu"', LIMIT_MS.scene, (st) => st.scene === 'menu');
-        }
+        const advert = await run.reachScene('menu');
         await run.settle(SETTLE_MS.afterLevelLoad);
         return `tapped Home; back in the menu (${advert})`;
       }],
