@@ -61,11 +61,10 @@ WebStorage::~WebStorage() {
 }
 
 void WebStorage::after_frame(std::uint64_t store_writes) {
-    wanted_writes_ = store_writes;
-    if (syncing_ || wanted_writes_ == synced_writes_) return;
+    if (syncing_ || store_writes == synced_writes_) return;
     if (emscripten_get_now() < retry_at_ms_) return;
     syncing_ = true;
-    synced_writes_ = wanted_writes_;
+    synced_writes_ = store_writes;
     g_syncing_storage = this;
     js_sync();
 }

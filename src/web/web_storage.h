@@ -40,7 +40,6 @@ public:
 
 private:
     std::uint64_t synced_writes_ = 0;  // the store's count when the running or last sync began
-    std::uint64_t wanted_writes_ = 0;
     static constexpr double kRetryMs = 1000;
     double retry_at_ms_ = 0;  // after a failed sync, the next waits until then
     bool failing_ = false;
