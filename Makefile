@@ -5,23 +5,30 @@ ifeq ($(CI),true)
   WERROR := -DBT_WERROR=ON
 endif
 
-.PHONY: run test build setup bench asan tsan fuzz soak clean screenshots web web-test web-bench
+.PHONY: run test build game configure setup bench asan tsan fuzz soak clean screenshots web web-test web-bench
 
 setup:
 	@bash scripts/setup
 
-build: setup
+configure: setup
 	cmake --preset $(PRESET) $(WERROR) >/dev/null
+
+# Everything: the game, the tests and the benchmarks.
+build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# The game alone, for playing it.
+game: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target barktown
+
 # With a display the window opens; without one the headless demo plays.
-run: build
+run: game
 	./build/$(PRESET)/src/barktown $(ARGS)
 
 # The README's pictures: each script under scripts/screenshots plays the game to a state,
 # which is drawn at 1280x720 into docs/images/<script>.png. Without a display, on an Xvfb.
 SHOT_X := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x720x24")
-screenshots: build
+screenshots: game
 	@mkdir -p build/$(PRESET)/screenshot-data
 	@for s in scripts/screenshots/*.scn; do \
 	  name=$$(basename $$s .scn); data=build/$(PRESET)/screenshot-data/$$name; \

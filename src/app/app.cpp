@@ -140,7 +140,8 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             Engine engine;
             engine.set_store(std::move(store));
             const GameSetup setup{data_dir, opt.device_memory_mb, false,
-                                  DesktopPageOpener::for_device(std::make_shared<DesktopPageOpener>())};
+                                  DesktopPageOpener::for_device(std::make_shared<DesktopPageOpener>(
+                                      "xdg-open", data_dir / kLogFileName))};
             install_game(engine, setup, std::get<GameContent>(content), std::move(audio));
             code = run_windowed(engine, opt, script, start, out, err);
         }

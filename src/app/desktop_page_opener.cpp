@@ -1,5 +1,6 @@
 #include "app/desktop_page_opener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,8 +19,15 @@ bool DesktopPageOpener::open(const std::string& address, std::string& why) {
     std::string program = program_;
     std::string argument = address;
     std::array<char*, 3> argv = {program.data(), argument.data(), nullptr};
+    const std::string output = output_.empty() ? std::string("/dev/null") : output_.string();
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
     pid_t pid = 0;
-    const int err = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int err = posix_spawnp(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
     if (err != 0) {
         why = "could not start " + program + ": " + std::strerror(err);
         return false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -59,6 +60,24 @@ TEST_F(DesktopOpener, TheAddressIsOneArgumentWithoutAShell) {
     EXPECT_EQ(argc, "1");
     EXPECT_EQ(argv1, address);
     EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+// A browser's own complaints belong in the game's log, not on the player's terminal.
+TEST_F(DesktopOpener, WhatTheProgramPrintsIsAppendedToTheLog) {
+    ASSERT_FALSE(dir.empty());
+    const fs::path log_path = dir / "barktown.log";
+    std::ofstream(log_path) << "earlier line\n";
+    std::ofstream(dir / "noisy") << "#!/bin/sh\necho 'said on stdout'\necho 'said on stderr' >&2\n"
+                                    "read line && echo 'read from the terminal'\n";
+    fs::permissions(dir / "noisy", fs::perms::owner_all);
+    auto opener = std::make_shared<DesktopPageOpener>((dir / "noisy").string(), log_path);
+    device.set_page_opener(DesktopPageOpener::for_device(opener));
+    ASSERT_TRUE(device.open_url("https://example.com"));
+    opener->wait();
+
+    std::ifstream in(log_path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "earlier line\nsaid on stdout\nsaid on stderr\n");
 }
 
 TEST_F(DesktopOpener, AProgramThatCannotStartFailsTheOpening) {
