@@ -23,11 +23,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-std::string path_of(const GameObject& object) {
-    std::string path;
-    for (const GameObject* o = &object; o; o = o->parent()) path.insert(0, "/" + o->name());
-    return path;
-}
+std::string path_of(const GameObject& object) { return object.hierarchy_path(); }
 
 std::string figures(float a, float b) {
     char buf[64];
@@ -135,17 +131,8 @@ MonkeyPlayer::Act MonkeyPlayer::act() {
 
 MonkeyPlayer::Act MonkeyPlayer::press() {
     auto* ui = engine_.service<UiService>();
-    std::vector<std::pair<Button*, glm::vec2>> reachable;
-    if (ui) {
-        for (Component* c : engine_.find_components(Button::static_type(), false)) {
-            auto* button = static_cast<Button*>(c);
-            if (!button->clickable()) continue;
-            const auto* rect = button->game_object().get_component<RectTransform>();
-            if (!rect) continue;
-            const glm::vec2 middle = rect->screen_rect().center();
-            if (ui->hit_test(middle) == button) reachable.emplace_back(button, middle);
-        }
-    }
+    const std::vector<UiService::ReachableButton> reachable = ui ? ui->reachable_buttons()
+                                                                : std::vector<UiService::ReachableButton>{};
     if (reachable.empty()) {
         frames(1);
         return {"press, with no button to press", false};

@@ -11,6 +11,8 @@
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_service.h"
 #include "frontend/ads/ad_overlay.h"
 #include "frontend/audio/mixer_audio_backend.h"
 #include "frontend/windowed_game.h"
@@ -99,6 +101,12 @@ void WebApp::publish() {
     page_.frames = game_->stats().frames;
     page_.advert = game_->ads().covers_game();
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
+    page_.buttons.clear();
+    if (const auto* ui = engine_->service<UiService>()) {
+        const glm::vec2 css = glm::vec2(WebPage::inner_size()) / ui->screen_size();
+        for (const auto& [button, middle] : ui->reachable_buttons())
+            page_.buttons.emplace_back(button->game_object().hierarchy_path(), middle * css);
+    }
     WebPage::publish(page_);
 }
 

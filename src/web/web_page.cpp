@@ -59,6 +59,9 @@ void WebPage::publish(const PageState& state) {
                            {"advert", state.advert},
                            {"storeSyncs", state.store_syncs},
                            {"store", state.store}};
+    nlohmann::json buttons = nlohmann::json::object();
+    for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};
+    page["buttons"] = std::move(buttons);
     js_publish(page.dump().c_str());
 }
 

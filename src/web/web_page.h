@@ -1,7 +1,8 @@
 // WebPage: the page around the game. It reads the page's size and the machine's memory, opens
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
-//   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value } }
+//   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value },
+//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `store` holds the values of a few stored keys as of the
 // last finished sync to the browser's storage.
@@ -10,6 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -22,6 +25,9 @@ struct PageState {
     bool advert = false;
     int store_syncs = 0;
     std::map<std::string, int> store;
+    // The buttons a click reaches now, by hierarchy path, at their middle in CSS pixels: a script
+    // driving the page presses them by name, wherever the layout puts them.
+    std::vector<std::pair<std::string, glm::vec2>> buttons;
 };
 
 class WebPage {

@@ -14,20 +14,24 @@ import { launchChromium, webgl2Renderer } from './lib/browser.mjs';
 import { decodePng, downscale, pictureStats, blankReason, meanDifference } from './lib/picture.mjs';
 import { NetworkLog, sampleFramesInPage, frameFigures } from './lib/figures.mjs';
 
-// ---- Where the game's buttons are at 1280x720 (CSS pixels); they move when the UI does. ----
+// ---- The game's buttons, pressed by the end of their hierarchy path wherever the layout puts
+// them (the page publishes the buttons a click reaches); the adverts' close marks, which the
+// advert overlay draws over the game, by where they are at 1280x720 (CSS pixels). ----
 const VIEWPORT = { width: 1280, height: 720 };
 const RESIZED = { width: 960, height: 540 };  // the last step checks the canvas follows
 const AT = {
   appOpenAdvertClose: [640, 672],
-  play: [640, 429],
   advertCloseMark: [1228, 45],
-  destructionMode: [640, 397],
-  level1: [261, 317],
-  select: [895, 642],
-  objectiveOk: [640, 520],
-  skipIntro: [1166, 663],  // the level's opening fly-over
-  home: [640, 560],        // the pause panel's Home
-  privacy: [736, 643],     // the main menu's Privacy (under the top banner's band)
+};
+const BUTTON = {
+  play: '/Main Menu/Play',
+  destructionMode: '/Mode Selection/Mode 2',
+  level1: '/Levels/Level 1',
+  select: '/Dog Selection/Select',
+  objectiveOk: '/objective_dailoug/Window/Ok_Button',
+  skipIntro: '/Skip_canvas/Skip_Button',  // the level's opening fly-over
+  home: '/Pause_Panel/Window/Home_Button',
+  privacy: '/Main Menu/Privacy',
 };
 // content/links.json's privacy_page.
 const PRIVACY_PAGE = 'https://barktown.example.invalid/privacy';
@@ -112,7 +116,9 @@ class Run {
   async state() {
     return this.page.evaluate(() => {
       const b = window.barktown;
-      return b ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert } : null;
+      return b
+        ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert, buttons: b.buttons }
+        : null;
     });
   }
 
@@ -143,6 +149,28 @@ class Run {
 
   async click([x, y]) {
     await this.page.mouse.click(x, y, { delay: 100 });
+  }
+
+  // Where the one reachable button whose path ends with `suffix` is, once there is one.
+  async button(suffix) {
+    let seen = [];
+    const s = await this.waitFor(`a button ending in "${suffix}"`, LIMIT_MS.drawing, (st) => {
+      seen = Object.keys(st.buttons || {});
+      return !st.advert && seen.some((p) => p.endsWith(suffix));
+    }).catch((e) => {
+      throw new StepFailure(`${e.message}; reachable: ${seen.join(', ') || 'none'}`);
+    });
+    const matches = Object.entries(s.buttons).filter(([p]) => p.endsWith(suffix));
+    if (matches.length > 1) this.fail(`"${suffix}" names ${matches.length} buttons: ${matches.map(([p]) => p).join(', ')}`);
+    return matches[0][1];
+  }
+
+  // Clicks the button (the mouse), or taps it with a finger.
+  async press(suffix, { finger = false } = {}) {
+    const [x, y] = await this.button(suffix);
+    if (finger) await this.page.touchscreen.tap(x, y);
+    else await this.click([x, y]);
+    return `(${Math.round(x)}, ${Math.round(y)})`;
   }
 
   // Closes the full-screen advert that comes up within `appearMs`. A page that does not say
@@ -242,20 +270,20 @@ async function main() {
         if (after !== 'running' && after !== 'none') run.fail(`sound is ${after} after the first press (was ${before})`);
         return `${what}; sound ${before} -> ${after}`;
       }],
-      ['play', async () => { await run.click(AT.play); await run.settle(SETTLE_MS.click); return 'clicked Play'; }],
+      ['play', async () => { const at = await run.press(BUTTON.play); await run.settle(SETTLE_MS.click); return `clicked Play ${at}`; }],
       ['advert-after-play', async () => {
         const what = await run.closeAdvert(AT.advertCloseMark);
         await run.settle(SETTLE_MS.click);
         return what;
       }],
       ['destruction-mode', async () => {
-        await run.click(AT.destructionMode);
+        const at = await run.press(BUTTON.destructionMode);
         await run.settle(SETTLE_MS.click);
-        return 'clicked Destruction';
+        return `clicked Destruction ${at}`;
       }],
-      ['level-1', async () => { await run.click(AT.level1); await run.settle(SETTLE_MS.click); return 'clicked level 1'; }],
+      ['level-1', async () => { const at = await run.press(BUTTON.level1); await run.settle(SETTLE_MS.click); return `clicked level 1 ${at}`; }],
       ['select', async () => {
-        await run.click(AT.select);
+        await run.press(BUTTON.select);
         const advert = await run.reachScene('destruction');
         await run.settle(SETTLE_MS.afterLevelLoad);
         return `scene destruction (${advert})`;
@@ -266,14 +294,14 @@ async function main() {
         return what;
       }],
       ['objective-ok', async () => {
-        await run.click(AT.objectiveOk);
+        await run.press(BUTTON.objectiveOk);
         await run.settle(SETTLE_MS.click);
         const s = await run.state();
         if (s.scene !== 'destruction') run.fail(`scene is "${s.scene}", not "destruction"`);
         return 'clicked OK; scene destruction';
       }],
       ['skip-intro', async () => {
-        await run.click(AT.skipIntro);
+        await run.press(BUTTON.skipIntro);
         await run.settle(SETTLE_MS.click);
         return 'clicked Skip';
       }],
@@ -292,7 +320,7 @@ async function main() {
         return `pressed Escape; advert: ${advert}`;
       }],
       ['home', async () => {
-        await page.touchscreen.tap(...AT.home);  // a finger, as on a phone
+        await run.press(BUTTON.home, { finger: true });  // a finger, as on a phone
         const advert = await run.reachScene('menu');
         await run.settle(SETTLE_MS.afterLevelLoad);
         return `tapped Home; back in the menu (${advert})`;
@@ -309,7 +337,7 @@ async function main() {
           browser.on('targetcreated', seen);
           setTimeout(() => resolve(null), LIMIT_MS.newTab);
         });
-        await run.click(AT.privacy);
+        await run.press(BUTTON.privacy);
         const address = await opened;
         if (!address) run.fail(`no tab opened within ${LIMIT_MS.newTab / 1000} s of pressing Privacy`);
         if (!address.startsWith(PRIVACY_PAGE)) run.fail(`the new tab shows ${address}, not ${PRIVACY_PAGE}`);

@@ -67,6 +67,12 @@ GameObject& GameObject::create_child(std::string name) {
     return ref;
 }
 
+std::string GameObject::hierarchy_path() const {
+    std::string path;
+    for (const GameObject* o = this; o; o = o->parent()) path.insert(0, "/" + o->name());
+    return path;
+}
+
 GameObject* GameObject::find_child(std::string_view path) const {
     const GameObject* at = this;
     while (!path.empty() && at) {

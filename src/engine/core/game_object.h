@@ -48,6 +48,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     GameObject& create_child(std::string name);
     GameObject* find_child(std::string_view path) const;  // "Panel/Button", by names
+    std::string hierarchy_path() const;                   // "/Canvas/Panel/Button", from the root
     void set_parent(GameObject* parent, bool keep_world = true);
     bool is_descendant_of(const GameObject& other) const;
     std::size_t sibling_index() const;

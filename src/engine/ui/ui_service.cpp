@@ -139,6 +139,19 @@ Button* UiService::hit_test(glm::vec2 screen_point) const {
     return nullptr;
 }
 
+std::vector<UiService::ReachableButton> UiService::reachable_buttons() const {
+    std::vector<ReachableButton> out;
+    for (Component* c : Engine::get().find_components(Button::static_type(), false)) {
+        auto* button = static_cast<Button*>(c);
+        if (!button->clickable()) continue;
+        const auto* rect = button->game_object().get_component<RectTransform>();
+        if (!rect) continue;
+        const glm::vec2 middle = rect->screen_rect().center();
+        if (hit_test(middle) == button) out.push_back({button, middle});
+    }
+    return out;
+}
+
 Button* UiService::click_at(glm::vec2 screen_point) {
     Button* b = hit_test(screen_point);
     if (b) b->click();

@@ -65,6 +65,12 @@ public:
     std::vector<GameObject*> objects_in_draw_order() const;
 
     Button* hit_test(glm::vec2 screen_point) const;
+    // The buttons a click can reach: clickable, and a click at the middle of each lands on it.
+    struct ReachableButton {
+        Button* button;
+        glm::vec2 middle;  // screen point
+    };
+    std::vector<ReachableButton> reachable_buttons() const;
     // The mouse: clicks whatever hit_test finds; returns it (null when nothing was hit).
     Button* click_at(glm::vec2 screen_point);
 
