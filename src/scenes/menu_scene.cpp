@@ -69,8 +69,9 @@ struct MenuBuilder {
     void main_menu(Ui canvas) {
         Ui screen = canvas.child("Main Menu").fill();
         menu.main_menu_screen = &screen.object();
-        screen.child("Title").at({0.5f, 0.8f}, {0, 0}, {800, 120}).text("Barktown", 72);
-        labelled_button(screen, "Play", "Play", {0.5f, 0.45f}, {320, 110}, menu, "playButton");
+        // The dog on its stand fills the middle: the title and Play stand to its left.
+        screen.child("Title").at({0.2f, 0.7f}, {0, 0}, {440, 110}).text("Barktown", 68);
+        labelled_button(screen, "Play", "Play", {0.2f, 0.45f}, {300, 110}, menu, "playButton");
         labelled_button(screen, "Rate Us", "Rate", {0.275f, 0.12f}, kSmallButton, menu, "rateUSButton");
         labelled_button(screen, "More Apps", "More games", {0.425f, 0.12f}, kSmallButton, menu, "moreAppsButton");
         labelled_button(screen, "Privacy", "Privacy", {0.575f, 0.12f}, kSmallButton, menu, "privacyButton_Click");

@@ -30,6 +30,8 @@ BT_REFLECT(ParticleSystem) {
         .field("rate_over_time", &ParticleSystem::rate_over_time)
         .field("bursts", &ParticleSystem::bursts)
         .field("cone_angle", &ParticleSystem::cone_angle)
+        .field("emit_box", &ParticleSystem::emit_box)
+        .field("prewarm", &ParticleSystem::prewarm)
         .field("collision_enabled", &ParticleSystem::collision_enabled)
         .field("collision_layers", &ParticleSystem::collision_layers)
         .field("collide_with_triggers", &ParticleSystem::collide_with_triggers)
@@ -45,6 +47,8 @@ BT_REFLECT(ParticleSystem) {
 namespace {
 
 constexpr int kMaxCyclesPerStep = 64;  // a huge step with a tiny duration must still end
+constexpr float kPrewarmStep = 1.0f / 30;  // small enough that the drops spread out along their paths
+constexpr int kMaxPrewarmSteps = 600;
 
 // Tells the live listeners of `to` that a particle hit involved `about`.
 void notify(GameObject& to, GameObject& about) {
@@ -68,12 +72,22 @@ void ParticleSystem::awake() {
 void ParticleSystem::update() { simulate(game_time().delta_time()); }
 
 void ParticleSystem::play() {
-    if (!run_.emitting) {
+    const bool starting = !run_.emitting;
+    if (starting) {
         run_.cycle_time = 0;
         run_.pending = 0;
     }
     run_.playing = true;
     run_.emitting = true;
+    if (starting && prewarm && looping) run_ahead(start_lifetime);
+}
+
+void ParticleSystem::run_ahead(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    const int steps = std::clamp(static_cast<int>(std::ceil(seconds / kPrewarmStep)), 1, kMaxPrewarmSteps);
+    const float dt = seconds / static_cast<float>(steps);
+    Ref<ParticleSystem> self(this);
+    for (int i = 0; i < steps && self && run_.emitting; ++i) simulate(dt);
 }
 
 void ParticleSystem::stop() {
@@ -96,8 +110,11 @@ void ParticleSystem::emit_one() {
     const float sin_theta = std::sqrt(std::max(0.0f, 1.0f - cos_theta * cos_theta));
     const float phi = Random::range(0.0f, glm::two_pi<float>());
     const glm::vec3 local(sin_theta * std::cos(phi), sin_theta * std::sin(phi), cos_theta);
+    glm::vec3 offset(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        if (emit_box[axis] > 0) offset[axis] = Random::range(-0.5f, 0.5f) * emit_box[axis];
     Particle p;
-    p.position = t.position();
+    p.position = t.position() + t.rotation() * offset;
     p.velocity = t.rotation() * local * start_speed;
     p.lifetime = start_lifetime;
     p.size = start_size;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "engine/particles/particle.h"
@@ -40,6 +42,13 @@ public:
     float rate_over_time = 10;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
     float cone_angle = 0;       // degrees off the forward axis; 0 shoots straight
+    // Particles start anywhere in a box of this size (along the object's own axes) centred
+    // on the object; (0, 0, 0) emits from the object's position. A flat box across the
+    // forward axis makes a cloud.
+    glm::vec3 emit_box{0.0f};
+    // A looping system starts full: play() runs it on for one particle lifetime at once, as
+    // if it had been playing before (rain that is already falling when it is shown).
+    bool prewarm = false;
 
     // Collision.
     bool collision_enabled = false;
@@ -69,6 +78,7 @@ protected:
 
 private:
     void emit_one();
+    void run_ahead(float seconds);
     void emit_due(float from, float to);
 
     // Live state: a copy of the system (instantiate) starts without it.

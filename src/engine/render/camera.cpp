@@ -18,7 +18,8 @@ BT_REFLECT(Camera) {
         .field("clear", &Camera::clear)
         .field("clear_color", &Camera::clear_color)
         .field("depth", &Camera::depth)
-        .field("culling_mask", &Camera::culling_mask);
+        .field("culling_mask", &Camera::culling_mask)
+        .field("hold_last_frame", &Camera::hold_last_frame);
 }
 
 Camera* Camera::main() {

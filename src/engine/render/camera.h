@@ -39,6 +39,9 @@ public:
     Color clear_color{0.19f, 0.30f, 0.47f, 1.0f};  // also behind a missing sky
     float depth = 0.0f;                           // drawing order among cameras
     std::uint32_t culling_mask = 0xffffffffu;      // the layers this camera draws, one bit per layer
+    // A full-screen panel covers the world: the window keeps showing the last frame this
+    // camera drew before the flag was raised, dimmed, instead of drawing the scene again.
+    bool hold_last_frame = false;
 
     // The first enabled camera on an active object tagged "MainCamera"; null when none (or no engine).
     static Camera* main();

@@ -21,6 +21,7 @@
 #include "frontend/render3d/actor_pose.h"
 #include "frontend/render3d/frame_view.h"
 #include "frontend/render3d/gpu_cache.h"
+#include "frontend/render3d/held_frame.h"
 #include "frontend/render3d/line_batch.h"
 #include "frontend/render3d/particle_batch.h"
 #include "frontend/render3d/procedural_textures.h"
@@ -56,6 +57,7 @@ struct SceneRenderer::Impl {
     ParticleBatch particles;
     ShadowMap shadow;
     ScaledTarget target;
+    HeldFrame held;
     ActorPose pose;
     DrawList list;
     QualityPreset preset = QualityPreset::for_level(QualityPreset::kLevels - 1);
@@ -73,6 +75,7 @@ struct SceneRenderer::Impl {
     void add_lights(FrameView& v, const glm::vec3& fallback_ambient) const;
     void add_surfaces(const FrameView& v);
     const LightItem* sun() const;
+    void leave_state(GLuint destination, glm::ivec2 viewport) const;
 };
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -83,7 +86,8 @@ const SceneRenderer::Stats& SceneRenderer::stats() const { return stats_; }
 bool SceneRenderer::init(std::string& error) {
     Impl& m = *impl_;
     m.ready = false;
-    if (!m.surfaces.init(error) || !m.sky.init(error) || !m.lines.init(error) || !m.particles.init(error)) {
+    if (!m.surfaces.init(error) || !m.sky.init(error) || !m.lines.init(error) || !m.particles.init(error) ||
+        !m.held.init(error)) {
         if (!error.starts_with("render3d: ")) error = "render3d: " + error;
         return false;
     }
@@ -124,6 +128,19 @@ void SceneRenderer::Impl::build_view(FrameView& v, const Camera& camera, glm::iv
     v.projection = glm::perspectiveLH_NO(glm::radians(v.field_of_view), v.aspect, v.near_clip, v.far_clip);
     v.view_proj = v.projection * v.view;
     v.culling_mask = camera.culling_mask;
+}
+
+// Leaves the state the UI expects to set for itself.
+void SceneRenderer::Impl::leave_state(GLuint destination, glm::ivec2 viewport) const {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, viewport.x, viewport.y);
 }
 
 void SceneRenderer::Impl::add_lights(FrameView& v, const glm::vec3& fallback_ambient) const {
@@ -206,6 +223,16 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
         return;
     }
 
+    // Behind a full-screen panel: the frame from before it, dimmed, and no world drawn at all.
+    if (camera->hold_last_frame && m.held.holds(viewport)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        m.held.draw(viewport, HeldFrame::kBrightness);
+        m.leave_state(destination, viewport);
+        m.list.clear();
+        stats_.held_frame = true;
+        return;
+    }
+
     // Fewer pixels at the lower qualities, stretched over the viewport at the end.
     glm::ivec2 size = viewport;
     bool scaled = false;
@@ -279,16 +306,14 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
 
     if (scaled) m.target.resolve(destination, viewport);
 
-    // Leave the state the UI expects to set for itself.
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glDisable(GL_BLEND);
-    glBindFramebuffer(GL_FRAMEBUFFER, destination);
-    glViewport(0, 0, viewport.x, viewport.y);
+    // Every frame is kept: the frame before a panel raises the camera's flag is the one held.
+    // A panel already up without a frame to hold shows what was drawn, dimmed, and holds that.
+    m.held.keep(destination, viewport);
+    if (camera->hold_last_frame) {
+        m.held.draw(viewport, HeldFrame::kBrightness);
+        stats_.held_frame = m.held.holds(viewport);
+    }
+    m.leave_state(destination, viewport);
 
     // After a low-memory unload the GL copies of what nobody uses go at once, not at the next sweep.
     const AssetCache* assets = engine.service<AssetCache>();

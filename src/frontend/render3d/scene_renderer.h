@@ -34,6 +34,7 @@ public:
         int shadow_draw_calls = 0;  // of the shadow map's pass, when it was drawn this frame
         long shadow_triangles = 0;
         int shadow_map_size = 0;    // texels per side of the map drawn this frame; 0: none drawn
+        bool held_frame = false;    // the world shown is the frame held behind a panel, dimmed
     };
     const Stats& stats() const;
 

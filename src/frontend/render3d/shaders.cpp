@@ -99,7 +99,14 @@ out vec4 o_color;
 #ifdef SHADOWED
 float sun_visibility() {
     if (any(lessThan(v_shadow, vec3(0.0))) || any(greaterThan(v_shadow, vec3(1.0)))) return 1.0;
-    return texture(u_shadow_map, vec3(v_shadow.xy, v_shadow.z - u_shadow_bias));
+    // 3 x 3 filtered taps a texel and a half apart: the shadow's edge fades over a few texels
+    // instead of stepping along the map's grid.
+    vec2 step = 1.5 / vec2(textureSize(u_shadow_map, 0));
+    float depth = v_shadow.z - u_shadow_bias;
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(v_shadow.xy + vec2(x, y) * step, depth));
+    return lit / 9.0;
 }
 #endif
 

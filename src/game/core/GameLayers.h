@@ -9,6 +9,10 @@ namespace GameLayers {
 
 inline constexpr int Default = 0;
 inline constexpr int Actors = 8;  // the dog, animals, people, dropped rewards and pickups
+inline constexpr int MapMarkers = 9;  // the fighters' markers, for a map view only
+
+// What the player's camera draws: everything but the map markers.
+inline constexpr uint32_t PlayerView = ~(1u << MapMarkers);
 
 // What the follow camera's wall rays hit.
 inline constexpr uint32_t CameraWalls = ~(1u << Actors);

@@ -27,6 +27,9 @@ void disableAllObjects::disableme() {
     // first hiding is the one to give back, not the cut one.
     if (!far_clip_cut_) defaultvalue = cameravalue->far_clip_plane;
     cameravalue->far_clip_plane = kHiddenFarClip;
+    // What the player sees behind the panel is the frame from before the hiding, not the
+    // 5 units left of the world.
+    cameravalue->hold_last_frame = true;
     far_clip_cut_ = true;
 }
 
@@ -36,6 +39,7 @@ void disableAllObjects::enableme() {
     // A panel closed before its hiding ran cut nothing: the camera keeps the distance it has.
     if (!cameravalue || !far_clip_cut_) return;
     cameravalue->far_clip_plane = defaultvalue;
+    cameravalue->hold_last_frame = false;
     far_clip_cut_ = false;
 }
 

@@ -38,6 +38,8 @@ GameObject& rain_cloud(Scene& scene, const RainShape& shape) {
     drops.rate_over_time = shape.rate;
     drops.max_particles = shape.max_drops;
     drops.cone_angle = shape.cone_angle;
+    drops.emit_box = {shape.width, shape.width, 0};
+    drops.prewarm = true;
     drops.gravity_modifier = 1;
     return rain;
 }

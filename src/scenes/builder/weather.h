@@ -20,13 +20,15 @@ GameObject& sun_light(Scene& scene, std::string name, const glm::vec3& euler, Co
 struct RainShape {
     float height = 25;          // the cloud's height above the scene's origin
     float speed = 12;           // how fast a drop leaves the cloud
-    float lifetime = 2.2f;      // seconds a drop falls
-    float rate = 400;           // drops a second
-    int max_drops = 1200;
-    float cone_angle = 25;      // how wide the cloud spreads them, degrees
+    float lifetime = 1.5f;      // seconds a drop falls: about down to the ground
+    float rate = 2000;          // drops a second
+    int max_drops = 3200;
+    float cone_angle = 6;       // how far drops slant off the vertical, degrees
+    float width = 92;           // the cloud's square side, metres: the whole play area
 };
 
-// "Rain_thunderstorm": drops falling from a cloud above the scene.
+// "Rain_thunderstorm": drops falling from a cloud above the scene, already falling
+// everywhere under it from the moment it is shown.
 GameObject& rain_cloud(Scene& scene, const RainShape& shape);
 
 }  // namespace bt::build

@@ -141,7 +141,7 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     // The loading overlay, topmost.
     Ui loading = Ui::canvas(scene, "loadingScreenObject", {1280.0f, 720.0f}, 10);
     loading.image("loading_background", {0.1f, 0.12f, 0.2f, 1});
-    label(loading, "Title", "Barktown", kCentre, {0, 60}, {800, 120}, 72);
+    label(loading, "Title", "Barktown", kCentre, {0, 60}, {800, 120}, 72).label()->color = {1.0f, 0.84f, 0.36f, 1};
     label(loading, "Loading_Text", "Loading...", kCentre, {0, -80}, {400, 60}, 32).label()->color = {0.92f, 0.92f, 0.96f, 1};
     loading_paw(loading, kCentre, {0, -170});
     gsh.loadingScreenObject = Ref<GameObject>(&loading.object());

@@ -1,10 +1,12 @@
 // The destruction scene's small timed behaviours, put on the built scene: slogans and hurt
 // messages that hide themselves, the complete panel's stars, and the houses' rooftops in
-// random variants (one of them a little wind turbine that never stops turning).
+// random variants (one of them a little wind turbine that never stops turning), and the
+// town held still behind the full-screen panels.
 #include <cmath>
 #include <string>
 
 #include "game/destruction/Gameplay_Script_Handler.h"
+#include "game/effects/HoldWorldBehindPanel.h"
 #include "game/effects/Rotate.h"
 #include "game/effects/enableRondomObject.h"
 #include "scenes/builder/timed_popups.h"
@@ -83,6 +85,9 @@ void build_timed_effects(Scene& scene, Gameplay_Script_Handler& gsh, WorldKit& k
     if (gsh.level_complete)
         if (GameObject* window = gsh.level_complete->find_child("Window")) popping_stars(Ui(*window), {0, -192}, 3, 0.5f, 0.4f);
     rooftops(scene, kit);
+    // Behind the pause, fail and complete panels the town stands still, dimmed.
+    for (const Ref<GameObject>& panel : {gsh.pause_dailoug, gsh.level_fail, gsh.level_complete})
+        if (panel) panel->add_component<HoldWorldBehindPanel>();
 }
 
 }  // namespace bt::build::destruction

@@ -97,6 +97,7 @@ GameObject& build_quest_dog(Scene& scene, const GameContent& content, GamePlayUI
         wire(hud.cam_main, *cameras, "MainCameraON");
     }
     gph.MainCamera = Ref<Camera>(camera_rig_camera(rig));
+    if (gph.MainCamera) gph.MainCamera->culling_mask = GameLayers::PlayerView;
     return dog;
 }
 

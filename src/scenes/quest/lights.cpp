@@ -35,13 +35,13 @@ void build_lights(Scene& scene, GamePlayUIHandler& gph) {
     gph.Directional_light_raining =
         sun(scene, "Directional_light_raining", {60, 120, 0}, {0.70f, 0.75f, 0.85f, 1}, 0.5f, false);
 
-    RainShape storm;  // over the whole farm
+    RainShape storm;  // over the fenced farm
     storm.height = 30;
     storm.speed = 14;
-    storm.lifetime = 2.4f;
-    storm.rate = 500;
-    storm.max_drops = 1500;
-    storm.cone_angle = 35;
+    storm.lifetime = 1.6f;
+    storm.width = 2 * kFenceHalf + 8;
+    storm.rate = 3600;
+    storm.max_drops = 6000;
     GameObject& rain = rain_cloud(scene, storm);
     gph.Rain_thunderstorm = Ref<GameObject>(&rain);
 

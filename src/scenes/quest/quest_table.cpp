@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
+#include "game/actors/Patrol.h"
 #include "game/actors/jumpupword.h"
 #include "game/core/GameLayers.h"
 #include "game/quest/GamePlayUIHandler.h"
@@ -53,7 +54,13 @@ GameObject& quest_template(GameObject& table, const QuestContent& q, ActorKit& k
         quest.questTargets.push_back(entry);
     }
     int n = 0;
-    for (const QuestActorContent& a : q.actors) put_on_layer(build_actor(t, q, a, kit, n++), GameLayers::Actors);
+    for (const QuestActorContent& a : q.actors) {
+        GameObject& actor = build_actor(t, q, a, kit, n++);
+        put_on_layer(actor, GameLayers::Actors);
+        // A fighter's marker is for a map view, not for the player's camera.
+        if (const auto* patrol = actor.get_component<Patrol>(); patrol && patrol->map)
+            put_on_layer(*patrol->map, GameLayers::MapMarkers);
+    }
     t.set_active(false);
     return t;
 }

@@ -218,5 +218,77 @@ TEST_F(ParticleTest, PlaysOnAwakeUnlessTold) {
     EXPECT_FALSE(quiet.is_playing());
 }
 
+// A cloud 20 m up raining straight down over a rectangle, shown as the scenes show it:
+// built hidden, then activated.
+struct Cloud {
+    glm::vec2 area;
+    bool prewarm;
+};
+
+class CloudTest : public ParticleTest, public ::testing::WithParamInterface<Cloud> {
+protected:
+    ParticleSystem& cloud() {
+        GameObject& c = engine.create_object("Cloud");
+        c.set_active(false);
+        c.transform().set_position({100, 20, -50});
+        c.transform().set_euler_angles({90, 0, 0});
+        auto& ps = c.add_component<ParticleSystem>();
+        ps.rate_over_time = 500;
+        ps.start_lifetime = 2;
+        ps.start_speed = 10;
+        ps.max_particles = 5000;
+        ps.emit_box = {GetParam().area, 0};
+        ps.prewarm = GetParam().prewarm;
+        c.set_active(true);
+        return ps;
+    }
+};
+
+struct Spread {
+    glm::vec3 min{1e9f}, max{-1e9f};
+};
+Spread spread_of(const ParticleSystem& ps) {
+    Spread s;
+    for (const Particle& p : ps.particles()) {
+        s.min = glm::min(s.min, p.position);
+        s.max = glm::max(s.max, p.position);
+    }
+    return s;
+}
+
+TEST_P(CloudTest, DropsStartAcrossTheAreaAndAPrewarmedCloudIsFullAtOnce) {
+    const Cloud c = GetParam();
+    ParticleSystem& ps = cloud();
+    if (c.prewarm) {
+        // Before a single frame: a lifetime's worth of drops, from the cloud down to the ground.
+        EXPECT_NEAR(static_cast<float>(ps.particle_count()), 1000.0f, 20.0f);
+        const Spread s = spread_of(ps);
+        EXPECT_GT(s.max.y, 19.0f);
+        EXPECT_LT(s.min.y, 1.0f);
+    } else {
+        EXPECT_EQ(ps.particle_count(), 0u);
+        engine.run_frames(6);
+        ASSERT_GT(ps.particle_count(), 20u);
+        EXPECT_GT(spread_of(ps).min.y, 18.0f) << "a cold cloud's first drops are still up at the cloud";
+    }
+    // Across the cloud (world x and z, since it faces down): the whole area, and never beyond it.
+    const Spread s = spread_of(ps);
+    const float half_x = c.area.x / 2, half_z = c.area.y / 2;
+    EXPECT_GE(s.min.x, 100 - half_x - 0.01f);
+    EXPECT_LE(s.max.x, 100 + half_x + 0.01f);
+    EXPECT_GE(s.min.z, -50 - half_z - 0.01f);
+    EXPECT_LE(s.max.z, -50 + half_z + 0.01f);
+    if (c.area.x > 0) {
+        EXPECT_GT(s.max.x - s.min.x, c.area.x * 0.8f);
+    }
+    if (c.area.y > 0) {
+        EXPECT_GT(s.max.z - s.min.z, c.area.y * 0.8f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clouds, CloudTest,
+                         ::testing::Values(Cloud{{40, 40}, true}, Cloud{{40, 40}, false}, Cloud{{0, 0}, true},
+                                           Cloud{{60, 0}, false}));
+
 }  // namespace
 }  // namespace bt::test

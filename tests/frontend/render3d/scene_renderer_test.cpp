@@ -7,6 +7,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/terrain.h"
 #include "engine/render/texture.h"
+#include "frontend/render3d/held_frame.h"
 #include "gl_fixture.h"
 
 using namespace render3d_test;
@@ -325,4 +326,55 @@ TEST_F(SceneRendererTest, DrawBeforeInitDrawsNothingAndSaysSo) {
     bool told = false;
     for (const std::string& line : bt::Log::captured()) told |= line.find("before a successful init") != std::string::npos;
     EXPECT_TRUE(told);
+}
+
+// Behind a panel the window shows the frame from before the camera's flag went up, dimmed:
+// what moves or hides after that does not show until the flag goes down again.
+TEST_F(SceneRendererTest, AHeldFrameShowsTheWorldFromBeforeThePanelDimmed) {
+    bt::Camera& cam = camera({0, 1, -5}, {0, 1, 0});
+    cam.clear_color = {0.1f, 0.1f, 0.8f, 1};
+    sun({50, 30, 0});
+    bt::MeshRenderer& box = object(bt::Mesh::box(glm::vec3(1.5f)), material({0.9f, 0.1f, 0.1f, 1}), {0, 1, 0});
+    const glm::vec3 middle = screen(cam, {0, 1, 0});
+    const glm::vec4 live = pixel(cam, {0, 1, 0});
+    ASSERT_GT(live.r, 2.0f * live.b) << "the red box is in the middle";
+    EXPECT_FALSE(renderer.stats().held_frame);
+
+    // The panel hides the box and cuts the view; the frame held is the one with the box.
+    cam.hold_last_frame = true;
+    box.game_object().set_active(false);
+    cam.far_clip_plane = 5;
+    const glm::vec4 held = pixel(cam, {0, 1, 0});
+    EXPECT_TRUE(renderer.stats().held_frame);
+    EXPECT_EQ(renderer.stats().draw_calls, 0) << "nothing of the world is drawn behind the panel";
+    EXPECT_NEAR(held.r, live.r * bt::frontend::HeldFrame::kBrightness, 0.02f);
+    EXPECT_NEAR(held.b, live.b * bt::frontend::HeldFrame::kBrightness, 0.02f);
+    const glm::vec4 sky = target->read()[0];
+    EXPECT_NEAR(sky.b, 0.8f * bt::frontend::HeldFrame::kBrightness, 0.02f) << "the clear colour, dimmed";
+
+    // Frames later it is still the same picture.
+    renderer.draw(engine, target->size());
+    EXPECT_NEAR(target->at(middle).r, held.r, 0.01f);
+
+    // The panel closes: the live view, without the box.
+    cam.hold_last_frame = false;
+    const glm::vec4 after = pixel(cam, {0, 1, 0});
+    EXPECT_FALSE(renderer.stats().held_frame);
+    EXPECT_NEAR(after.b, 0.8f, 0.02f);
+    EXPECT_LT(after.r, 0.2f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A panel up before any frame was drawn (the first frame of a scene) shows the world as drawn,
+// dimmed, and holds it from then on.
+TEST_F(SceneRendererTest, APanelUpBeforeAnyFrameDimsTheFirstOneDrawn) {
+    bt::Camera& cam = camera({0, 1, -5}, {0, 1, 0});
+    cam.clear_color = {0.1f, 0.1f, 0.8f, 1};
+    cam.hold_last_frame = true;
+    const glm::vec4 first = frame()[0];
+    EXPECT_NEAR(first.b, 0.8f * bt::frontend::HeldFrame::kBrightness, 0.02f);
+    cam.clear_color = {0.8f, 0.1f, 0.1f, 1};
+    const glm::vec4 second = frame()[0];
+    EXPECT_NEAR(second.b, 0.8f * bt::frontend::HeldFrame::kBrightness, 0.02f) << "the held frame, not the new colour";
+    EXPECT_TRUE(renderer.stats().held_frame);
 }
