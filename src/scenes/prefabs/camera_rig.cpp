@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/FollowCameraLook.h"
 #include "game/core/GameLayers.h"
 
 using namespace bt;
@@ -61,6 +62,7 @@ GameObject& build_camera_rig(Scene& scene, GameObject& dog) {
     normal.cameraFov = kFov;
     normal.updateType = UpdateType::AfterFrame;  // once the dog has moved this frame
     rig.cameraStates = {normal};
+    root.add_component<FollowCameraLook>();  // the player turns the camera; it comes back behind the dog
     Engine::get().end_batch();
     return root;
 }

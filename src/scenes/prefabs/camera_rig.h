@@ -1,6 +1,7 @@
 // The follow camera rig of the game scenes, built around the player's dog:
 //
-//   Dog_cam          CameraManager, at the dog, turning with its heading
+//   Dog_cam          CameraManager, at the dog, turning with its heading; FollowCameraLook
+//                    lets the player turn it for a while
 //     Pivot          1.8 m up, tilted 10 degrees down
 //       CameraTrans  6 m behind the pivot
 //         Main Camera  tagged "MainCamera"
