@@ -3,7 +3,10 @@
 // back behind the dog; in the town, key C and the pad's D-pad right press the camera button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/box_collider.h"
 #include "engine/store/settings_store.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/camera/CameraManager.h"
 #include "game/camera/FollowCameraLook.h"
+#include "game/camera/HeadingFollowPoint.h"
 #include "game/core/GameConstants.h"
 #include "scenes/builder/ui_builder.h"
 #include "scenes/destruction_scene.h"
@@ -148,6 +152,43 @@ TEST_F(CameraInputTest, EachInputTurnsTheCameraAndItEasesBackBehindTheDog) {
         EXPECT_TRUE(rig().isSmoothFollow) << "and riding on it again";
         EXPECT_FALSE(look->is_looking());
     }
+}
+
+// The camera swings after a turning dog without a jolt: a held turn key and its release
+// change the camera's turn rate a little from one frame to the next, and it ends behind the dog.
+TEST_F(CameraInputTest, TheCameraSwingsAfterATurningDogSmoothly) {
+    float last_yaw = yaw_of(rig().game_object());
+    float last_rate = 0, worst = 0, fastest = 0;
+    auto sample = [&] {
+        frame();
+        const float yaw = yaw_of(rig().game_object());
+        const float rate = angle_between(last_yaw, yaw) * 60;
+        worst = std::max(worst, std::abs(rate - last_rate));
+        fastest = std::max(fastest, std::abs(rate));
+        last_yaw = yaw;
+        last_rate = rate;
+    };
+    key(SDL_SCANCODE_D, true);
+    for (int i = 0; i < 30; ++i) sample();
+    key(SDL_SCANCODE_D, false);
+    for (int i = 0; i < 90; ++i) sample();
+    EXPECT_GT(fastest, 100) << "it does swing";
+    // Degrees a second, from one frame to the next; riding on the dog's own heading, which
+    // moves in physics steps, gives about 13.
+    EXPECT_LT(worst, 10);
+    EXPECT_NEAR(camera_off_heading(), 0, 1);
+}
+
+// A dog put down facing elsewhere (a level's start point) is followed at once, not swung to.
+TEST_F(CameraInputTest, ADogTurnedAroundAtOnceIsFollowedAtOnce) {
+    GameObject* heading = dog().find_child("Cam_Heading");
+    ASSERT_NE(heading, nullptr);
+    const HeadingFollowPoint* point = heading->get_component<HeadingFollowPoint>();
+    ASSERT_NE(point, nullptr);
+    dog().transform().set_rotation(glm::angleAxis(glm::radians(yaw_of(dog()) + 150), glm::vec3(0, 1, 0)));
+    frame();
+    EXPECT_NEAR(angle_between(yaw_of(dog()), point->heading()), 0, 0.5f);
+    EXPECT_NEAR(angle_between(yaw_of(dog()), yaw_of(*heading)), 0, 0.5f);
 }
 
 // Turning the camera again before it is back keeps it turned; walking the dog off while it

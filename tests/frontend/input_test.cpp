@@ -291,7 +291,7 @@ TEST_F(InputTest, DragOnFreeScreenTurnsOnlyTheCamera) {
         mouse_button(c.from + c.by, false);
         frame();
     }
-    EXPECT_EQ(rig().target->name(), "TP_Dog_control") << "the drag from the button clicked nothing";
+    EXPECT_EQ(rig().target->name(), "Cam_Main") << "the drag from the button clicked nothing";
 }
 
 TEST_F(InputTest, ClickOnFreeScreenTapsTheObjectADragDoesNot) {
