@@ -3,6 +3,7 @@
 // camera's turn inputs, the device's back key and the UI.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -77,7 +78,7 @@ TEST_F(InputTest, HeldKeysMoveAndRunTheDogUntilLetGo) {
     ASSERT_NE(controls->player(), nullptr);
     for (const Case& c : cases) {
         key(c.key, true);
-        frame();
+        for (int i = 0; i < 20; ++i) frame();  // past the turn keys' easing in
         EXPECT_EQ(dog().input(), c.move) << SDL_GetScancodeName(c.key);
         EXPECT_EQ(dog().running(), c.run) << SDL_GetScancodeName(c.key);
         key(c.key, false);
@@ -89,12 +90,59 @@ TEST_F(InputTest, HeldKeysMoveAndRunTheDogUntilLetGo) {
     key(SDL_SCANCODE_W, true);
     key(SDL_SCANCODE_D, true);
     key(SDL_SCANCODE_LSHIFT, true);
-    frame();
+    for (int i = 0; i < 20; ++i) frame();
     EXPECT_NEAR(dog().input().x, 0.7071f, 1e-3f);
     EXPECT_NEAR(dog().input().y, 0.7071f, 1e-3f);
     EXPECT_TRUE(dog().running());
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_GT(dog().speed(), dog().walk_speed) << "the dog runs off";
+}
+
+float yaw_of(const GameObject& o) {
+    const glm::vec3 f = o.transform().forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+// The turn keys ease in: a tap turns the dog a little, a held key reaches the full rate
+// (180 degrees a second) in 0.3 s and stops at once when let go. The pad's stick turns at
+// the rate it is pushed from the first frame.
+TEST_F(InputTest, TurnKeysEaseInWhileTheStickTurnsAtOnce) {
+    auto pad_x = [&](Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        push(e);
+    };
+    struct Case {
+        const char* name;
+        bool pad;           // the pad's stick, else the D key
+        int frames;         // held this long, at 60 frames a second
+        float min, max;     // degrees turned, from the press until well after the release
+        float rate_at_end;  // the sideways input on the last frame held
+    } cases[] = {
+        {"a 0.1 s tap", false, 6, 0.2f, 5, 0.3f},
+        {"a 0.3 s tap", false, 18, 18, 36, 1.0f},
+        {"a key held for 1 s", false, 60, 140, 165, 1.0f},
+        {"the stick pushed for 0.1 s", true, 6, 14, 23, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float before = yaw_of(dog().game_object());
+        if (c.pad) pad_x(32767);
+        else key(SDL_SCANCODE_D, true);
+        for (int i = 0; i < c.frames; ++i) frame();
+        EXPECT_GE(dog().input().x, c.rate_at_end - 0.2f);
+        EXPECT_LE(dog().input().x, c.rate_at_end + 1e-4f);
+        if (c.pad) pad_x(0);
+        else key(SDL_SCANCODE_D, false);
+        frame();
+        EXPECT_EQ(dog().input().x, 0.0f) << "let go, it stops turning";
+        for (int i = 0; i < 10; ++i) frame();
+        const float turned = std::abs(glm::mod(yaw_of(dog().game_object()) - before + 540.0f, 360.0f) - 180.0f);
+        EXPECT_GE(turned, c.min);
+        EXPECT_LE(turned, c.max);
+    }
 }
 
 TEST_F(InputTest, HeldNothingLeavesWhatTheGameSetAlone) {
@@ -243,7 +291,7 @@ TEST_F(InputTest, DragOnFreeScreenTurnsOnlyTheCamera) {
         mouse_button(c.from + c.by, false);
         frame();
     }
-    EXPECT_EQ(rig().target->name(), "TP_Dog_control") << "the drag from the button clicked nothing";
+    EXPECT_EQ(rig().target->name(), "Cam_Main") << "the drag from the button clicked nothing";
 }
 
 TEST_F(InputTest, ClickOnFreeScreenTapsTheObjectADragDoesNot) {

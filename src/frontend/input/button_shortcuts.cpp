@@ -14,8 +14,10 @@ namespace {
 constexpr std::array<std::string_view, 2> kPause{"Resume_Button", "Pause_Button"};
 constexpr std::array<std::string_view, 1> kTongue{"Tounge_Button"};
 constexpr std::array<std::string_view, 1> kJumpPad{"Jump_Pad_Button"};
-// One camera button shows at a time; pressing it moves on to the next follow point.
-constexpr std::array<std::string_view, 3> kCamera{"l_CamButton", "r_CamButton", "m_CamButton"};
+// One camera button shows at a time; pressing it moves on to the next follow point. The
+// quest HUD and the town name their buttons differently.
+constexpr std::array<std::string_view, 6> kCamera{"l_CamButton", "r_CamButton", "m_CamButton",
+                                                  "L_CamButton", "R_CamButton", "M_CamButton"};
 constexpr std::array<std::string_view, 2> kConfirm{"Next_Button", "Ok_Button"};
 }  // namespace
 

@@ -64,9 +64,15 @@ void InputMapper::key(const SDL_Event& e, bool down) {
     case SDL_SCANCODE_S:
     case SDL_SCANCODE_DOWN: backward_ = down; break;
     case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT: left_ = down; break;
+    case SDL_SCANCODE_LEFT:
+        left_ = down;
+        key_turn_.set(left_, right_);
+        break;
     case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT: right_ = down; break;
+    case SDL_SCANCODE_RIGHT:
+        right_ = down;
+        key_turn_.set(left_, right_);
+        break;
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
         if (!repeat) shift_ = glm::max(0, shift_ + (down ? 1 : -1));
@@ -144,8 +150,8 @@ void InputMapper::pointer_up(int64_t pointer, glm::vec2 p) {
 
 PlayerInput InputMapper::held() const {
     PlayerInput in;
-    glm::vec2 keys{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (forward_ ? 1.0f : 0.0f) - (backward_ ? 1.0f : 0.0f)};
-    if (keys != glm::vec2(0.0f)) in.move = glm::normalize(keys);
+    glm::vec2 keys{key_turn_.value(), (forward_ ? 1.0f : 0.0f) - (backward_ ? 1.0f : 0.0f)};
+    if (keys != glm::vec2(0.0f)) in.move = glm::length(keys) > 1 ? glm::normalize(keys) : keys;
     else if (joystick_.held()) in.move = joystick_.value();
     else in.move = pads_.stick();
     in.run = shift_ > 0 || pads_.run();
@@ -161,6 +167,9 @@ glm::vec2 InputMapper::look_turn() const {
 }
 
 void InputMapper::end_frame() {
+    const double now = engine_.time().real_time();
+    key_turn_.advance(static_cast<float>(now - last_end_frame_));
+    last_end_frame_ = now;
     if (controls_) {
         controls_->hold(held());
         controls_->look(look_turn());
@@ -170,6 +179,7 @@ void InputMapper::end_frame() {
 
 void InputMapper::release_all() {
     forward_ = backward_ = left_ = right_ = false;
+    key_turn_.release();
     shift_ = 0;
     joystick_.cancel();
     pads_.release_all();

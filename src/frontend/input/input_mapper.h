@@ -14,6 +14,7 @@
 // Events go in through handle(); once a frame's events are in, end_frame() sends the held
 // input (keys first, then the on-screen stick, then a pad's stick) and the frame's look turn
 // (the drag's way since the last frame, plus the pad's right stick) to the player controls.
+// The turn keys ease in (KeyTurn) over the real time between frames; sticks are taken as they are.
 // Points are in window coordinates and are turned into screen pixels by `to_pixels`.
 #pragma once
 
@@ -27,6 +28,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
 #include "frontend/input/game_controllers.h"
+#include "frontend/input/key_turn.h"
 #include "frontend/input/player_controls.h"
 #include "frontend/input/touch_joystick.h"
 
@@ -75,6 +77,8 @@ private:
     TouchJoystick joystick_;
     GameControllers pads_;
     bool forward_ = false, backward_ = false, left_ = false, right_ = false;
+    KeyTurn key_turn_;
+    double last_end_frame_ = 0;  // the engine's real time at the last end_frame
     int shift_ = 0;  // shift keys held
     std::map<int64_t, Ref<Button>> pressed_;  // the button each pointer went down on
     std::optional<int64_t> look_pointer_;     // the drag that turns the camera

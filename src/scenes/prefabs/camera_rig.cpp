@@ -7,6 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/FollowCameraLook.h"
+#include "game/camera/HeadingFollowPoint.h"
 #include "game/core/GameLayers.h"
 
 using namespace bt;
@@ -18,9 +20,9 @@ constexpr glm::vec3 kPivotAt{0.0f, 1.8f, 0.0f};
 constexpr float kCameraZ = -6;
 constexpr float kFov = 60;
 
-GameObject& follow_point(GameObject& dog, const char* name, float x) {
-    if (GameObject* existing = dog.find_child(name)) return *existing;
-    GameObject& p = dog.create_child(name);
+GameObject& follow_point(GameObject& heading, const char* name, float x) {
+    if (GameObject* existing = heading.find_child(name)) return *existing;
+    GameObject& p = heading.create_child(name);
     p.transform().set_local_position({x, 0, 0});
     return p;
 }
@@ -44,11 +46,17 @@ GameObject& build_camera_rig(Scene& scene, GameObject& dog) {
     eye.set_tag(Camera::kMainCameraTag);
     eye.add_component<Camera>().field_of_view = kFov;
 
+    // The follow points turn after the dog along a spring, so the rig's swing eases in and out.
+    GameObject* heading = dog.find_child("Cam_Heading");
+    if (!heading) {
+        heading = &dog.create_child("Cam_Heading");
+        heading->add_component<HeadingFollowPoint>();
+    }
     auto& rig = root.add_component<CameraManager>();
-    rig.target = Ref<GameObject>(&dog);
-    rig.main_Target = Ref<GameObject>(&follow_point(dog, "Cam_Main", 0));
-    rig.left_Target = Ref<GameObject>(&follow_point(dog, "Cam_Left", -kSideOffset));
-    rig.right_Target = Ref<GameObject>(&follow_point(dog, "Cam_Right", kSideOffset));
+    rig.main_Target = Ref<GameObject>(&follow_point(*heading, "Cam_Main", 0));
+    rig.left_Target = Ref<GameObject>(&follow_point(*heading, "Cam_Left", -kSideOffset));
+    rig.right_Target = Ref<GameObject>(&follow_point(*heading, "Cam_Right", kSideOffset));
+    rig.target = rig.main_Target;
     rig.ignoreLayers = GameLayers::CameraWalls;
     rig.isSmoothFollow = true;
 
@@ -61,6 +69,7 @@ GameObject& build_camera_rig(Scene& scene, GameObject& dog) {
     normal.cameraFov = kFov;
     normal.updateType = UpdateType::AfterFrame;  // once the dog has moved this frame
     rig.cameraStates = {normal};
+    root.add_component<FollowCameraLook>();  // the player turns the camera; it comes back behind the dog
     Engine::get().end_batch();
     return root;
 }

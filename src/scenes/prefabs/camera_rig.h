@@ -1,13 +1,15 @@
 // The follow camera rig of the game scenes, built around the player's dog:
 //
-//   Dog_cam          CameraManager, at the dog, turning with its heading
+//   Dog_cam          CameraManager, at the dog, turning with its heading; FollowCameraLook
+//                    lets the player turn it for a while
 //     Pivot          1.8 m up, tilted 10 degrees down
 //       CameraTrans  6 m behind the pivot
 //         Main Camera  tagged "MainCamera"
 //
-// and the three follow points the camera buttons choose, as children of the dog: "Cam_Main"
-// at the dog, "Cam_Left" and "Cam_Right" 1.2 m to either side. The rig follows the dog itself
-// until a button picks a point. Wall rays hit every layer.
+// and the three follow points the camera buttons choose, under the dog's "Cam_Heading" (a
+// HeadingFollowPoint, turning after the dog along a spring): "Cam_Main" at the dog, "Cam_Left"
+// and "Cam_Right" 1.2 m to either side. The rig follows "Cam_Main" until a button picks
+// another point. Wall rays hit every layer.
 #pragma once
 
 #include "engine/core/game_object.h"
