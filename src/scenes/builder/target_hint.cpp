@@ -36,4 +36,9 @@ TargetPointer& build_target_pointer(const Ui& canvas) {
     return pointer;
 }
 
+void keep_clear_of(TargetPointer& pointer, std::initializer_list<GameObject*> controls) {
+    for (GameObject* o : controls)
+        if (RectTransform* rect = o ? o->get_component<RectTransform>() : nullptr) pointer.covers.emplace_back(rect);
+}
+
 }  // namespace bt::build
