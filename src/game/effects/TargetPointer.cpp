@@ -56,10 +56,12 @@ TargetPointer::Placement TargetPointer::beside(glm::vec2 point, const bt::UiRect
 
 TargetPointer::Placement TargetPointer::clear_of(Placement p, const std::vector<bt::UiRect>& covers, glm::vec2 half,
                                                  glm::vec2 lo, glm::vec2 hi) {
-    // The covers grown by the marker's half size: the marker's centre must stay out of them.
+    // The covers grown by the marker's half size and a hair: the marker's centre must stay
+    // out of them.
+    constexpr float kGap = 3;
     std::vector<bt::UiRect> grown;
     grown.reserve(covers.size());
-    for (const bt::UiRect& c : covers) grown.push_back({c.min - half, c.size + 2.0f * half});
+    for (const bt::UiRect& c : covers) grown.push_back({c.min - half - kGap, c.size + 2.0f * (half + kGap)});
     const auto free = [&](glm::vec2 q) {
         for (const bt::UiRect& g : grown)
             if (q.x > g.min.x && q.x < g.max().x && q.y > g.min.y && q.y < g.max().y) return false;

@@ -4,6 +4,7 @@
 
 #include "game/menu/hornselection.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/effects/HideWhileShown.h"
 #include "game/effects/TweenManager.h"
 #include "scenes/quest/quest_parts.h"
 
@@ -33,6 +34,11 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     gph.coinsText = Ref<Text>(label(win_window, "coinsText", "0", kCentre, {80, 60}, {200, 60}, 40).label());
     labelled_button(win_window, "Next_Button", "Next", kCentre, {-120, -80}, kButton, gph, "nextButtonpressed");
     labelled_button(win_window, "Home_Button", "Home", kCentre, {120, -80}, kButton, gph, "Home");
+    // The next quest starts behind the win panel at once: its objective, counters and the
+    // controls stay out of sight until the player moves on.
+    auto& alone = win.add<HideWhileShown>();
+    if (GameObject* hud = scene.find_root("Canvas")) alone.hidden.emplace_back(hud);
+    alone.hidden.push_back(gph.Control_Canvas);
     gph.winPanel = Ref<GameObject>(&win.object());
     win.active(false);
 

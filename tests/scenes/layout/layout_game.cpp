@@ -146,27 +146,56 @@ std::vector<NamedRect> LayoutGame::shown_banners() const {
     return out;
 }
 
+namespace {
+bool inside(const GameObject* o, const GameObject& panel) {
+    for (; o; o = o->parent())
+        if (o == &panel) return true;
+    return false;
+}
+
+bool visible(const GameObject& o) {
+    if (CanvasGroup::effective_alpha(o) <= 0.0f) return false;
+    for (const Image* i : o.get_components<Image>())
+        if (i->enabled() && i->color.a > 0.0f) return true;
+    for (const Text* t : o.get_components<Text>())
+        if (t->enabled() && !t->text.empty() && t->color.a > 0.0f) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<NamedRect> LayoutGame::shown_besides(const GameObject& panel) const {
+    std::vector<NamedRect> out;
+    for (GameObject* o : engine_->service<UiService>()->objects_in_draw_order())
+        if (!inside(o, panel) && visible(*o))
+            if (const RectTransform* rt = o->get_component<RectTransform>()) out.push_back({path_of(*o), rt->screen_rect()});
+    return out;
+}
+
+std::vector<NamedRect> LayoutGame::hud_pieces(const std::vector<std::string>& canvases, const GameObject* except) const {
+    const UiService& ui = *engine_->service<UiService>();
+    const glm::vec2 screen = ui.screen_size();
+    std::vector<NamedRect> out;
+    for (GameObject* o : ui.objects_in_draw_order()) {
+        const std::string path = path_of(*o);
+        const std::string root = path.substr(0, path.find('/'));
+        if (root == path || std::find(canvases.begin(), canvases.end(), root) == canvases.end() || !visible(*o) ||
+            (except && inside(o, *except)))
+            continue;
+        const RectTransform* rt = o->get_component<RectTransform>();
+        const UiRect r = rt->screen_rect();
+        if (r.size.x * r.size.y < 0.5f * screen.x * screen.y) out.push_back({path, r});
+    }
+    return out;
+}
+
 std::vector<NamedRect> LayoutGame::drawn_over(const GameObject& panel, const UiRect& area) const {
     const std::vector<GameObject*> order = engine_->service<UiService>()->objects_in_draw_order();
-    const auto inside = [&](const GameObject* o) {
-        for (; o; o = o->parent())
-            if (o == &panel) return true;
-        return false;
-    };
-    const auto visible = [](const GameObject& o) {
-        if (CanvasGroup::effective_alpha(o) <= 0.0f) return false;
-        for (const Image* i : o.get_components<Image>())
-            if (i->enabled() && i->color.a > 0.0f) return true;
-        for (const Text* t : o.get_components<Text>())
-            if (t->enabled() && !t->text.empty() && t->color.a > 0.0f) return true;
-        return false;
-    };
     std::vector<NamedRect> out;
     auto it = std::find(order.begin(), order.end(), &panel);
     if (it == order.end()) return out;
     for (++it; it != order.end(); ++it) {
         GameObject& o = **it;
-        if (inside(&o) || !visible(o)) continue;
+        if (inside(&o, panel) || !visible(o)) continue;
         const RectTransform* rt = o.get_component<RectTransform>();
         if (rt && overlaps(rt->screen_rect(), area)) out.push_back({path_of(o), rt->screen_rect()});
     }

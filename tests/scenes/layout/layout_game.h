@@ -49,8 +49,14 @@ public:
     std::vector<NamedRect> reachable_buttons() const;
     // The banners the advert SDK shows, where the window draws them.
     std::vector<NamedRect> shown_banners() const;
-    // Objects outside `panel` drawn later than it, visible, over its rect.
+    // Objects outside `panel` drawn later than it, visible, over `area`.
     std::vector<NamedRect> drawn_over(const GameObject& panel, const UiRect& area) const;
+    // Every visible object outside `panel`, drawn before or after it.
+    std::vector<NamedRect> shown_besides(const GameObject& panel) const;
+    // Visible objects of the HUD canvases with a rect smaller than half the screen: the
+    // panels, counters and controls a player looks at and presses (not full-screen layers),
+    // leaving out `except` and what lies under it.
+    std::vector<NamedRect> hud_pieces(const std::vector<std::string>& canvases, const GameObject* except) const;
 
     // "Canvas/Panel/Button" for messages.
     static std::string path_of(const GameObject& o);

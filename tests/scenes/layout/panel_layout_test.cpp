@@ -36,6 +36,7 @@ struct Screen {
     std::string name;
     std::function<GameObject*(LayoutGame&)> open;
     bool medium_rectangle = false;  // the state asks for the medium rectangle advert
+    bool alone = false;             // the panel has the screen to itself: nothing else is shown
 };
 
 GameObject* object(const Ref<GameObject>& ref) { return ref.get(); }
@@ -75,7 +76,7 @@ const std::vector<Screen>& screens() {
              gsh(g).level_complete_dailoug(1);
              g.run(3);
              return object(gsh(g).level_complete);
-         }, true},
+         }, true, true},
         {"town: rate prompt", [](LayoutGame& g) -> GameObject* {
              play_level(g);
              gsh(g).level_complete_dailoug(1);
@@ -109,7 +110,7 @@ const std::vector<Screen>& screens() {
              g.engine().find_object_of_type<QuestManager>()->OnQuestCompleted();
              g.run(5);
              return object(gph(g).winPanel);
-         }},
+         }, false, true},
     };
     return all;
 }
@@ -163,6 +164,10 @@ TEST(ScreenLayout, NoButtonUnderAnotherOrAnAdvertAndAnOpenPanelOnTop) {
             const UiRect area = panel->get_component<RectTransform>()->screen_rect();
             const std::vector<NamedRect> over = game.drawn_over(*panel, area);
             EXPECT_TRUE(over.empty()) << "drawn over " << panel->name() << ":" << list(over);
+            if (screen.alone) {
+                const std::vector<NamedRect> besides = game.shown_besides(*panel);
+                EXPECT_TRUE(besides.empty()) << "shown with " << panel->name() << ":" << list(besides);
+            }
         }
     }
 }
