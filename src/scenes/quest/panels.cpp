@@ -28,12 +28,12 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     pause.active(false);
 
     Ui win(dialogs.object());
-    Ui win_window = window(dialogs, "winPanel", {kBesideAdvertWidth, 460}, &win);
-    label(win_window, "Title", "Quest Level Complete!", {0.5f, 1}, {0, -50}, {500, 64}, 40);
+    Ui win_window = window(dialogs, "winPanel", {680, 460}, &win, false);  // no advert beside it
+    label(win_window, "Title", "Quest Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 44);
     label(win_window, "Coins_Caption", "Coins", kCentre, {-90, 60}, {160, 50}, 30);
     gph.coinsText = Ref<Text>(label(win_window, "coinsText", "0", kCentre, {80, 60}, {200, 60}, 40).label());
-    labelled_button(win_window, "Next_Button", "Next", kCentre, {-120, -80}, kButton, gph, "nextButtonpressed");
-    labelled_button(win_window, "Home_Button", "Home", kCentre, {120, -80}, kButton, gph, "Home");
+    labelled_button(win_window, "Next_Button", "Next", kCentre, {-130, -80}, kButton, gph, "nextButtonpressed");
+    labelled_button(win_window, "Home_Button", "Home", kCentre, {130, -80}, kButton, gph, "Home");
     // The next quest starts behind the win panel at once: its objective, counters and the
     // controls stay out of sight until the player moves on.
     auto& alone = win.add<HideWhileShown>();
