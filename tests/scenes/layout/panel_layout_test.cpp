@@ -59,6 +59,8 @@ void play_level(LayoutGame& g) {
     g.run(2.2);
 }
 
+// Each row drives a fresh scene to one state. A new panel is one more row: the way there, the
+// panel it opens, whether it asks for the medium rectangle and whether it hides the HUD.
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         {"town: play", [](LayoutGame& g) -> GameObject* {
