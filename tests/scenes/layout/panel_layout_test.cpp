@@ -73,6 +73,13 @@ const std::vector<Screen>& screens() {
              g.run(2);
              return object(gsh(g).pause_dailoug);
          }, true},
+        // Just opened, the panel still has the top banner over it; the medium rectangle follows.
+        {"town: pause, as it opens", [](LayoutGame& g) -> GameObject* {
+             play_level(g);
+             gsh(g).pause_game_play();
+             g.run(0.1);
+             return object(gsh(g).pause_dailoug);
+         }},
         {"town: level complete", [](LayoutGame& g) -> GameObject* {
              play_level(g);
              gsh(g).level_complete_dailoug(1);
