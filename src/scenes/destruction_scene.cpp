@@ -32,8 +32,12 @@ void build_destruction(Scene& scene, const GameContent& content, const AudioClip
     build_player(scene, content, gsh, coins);
     auto& targets = scene.create_object("Task_Targets").add_component<TaskTargets>();
     targets.pointer = Ref<TargetPointer>(&build::build_target_pointer(canvas));
-    if (gsh.Tasks_Panel)  // the task list hides the street behind it
-        targets.pointer->covers.emplace_back(gsh.Tasks_Panel->get_component<RectTransform>());
+    // The task list hides the street behind it; the counters and controls take the player's eye
+    // and thumbs.
+    GameObject* pause = gsh.gp_3 ? gsh.gp_3->find_child("Pause_Button") : nullptr;
+    build::keep_clear_of(*targets.pointer, {gsh.Tasks_Panel.get(), gsh.Objective_Obj.get(), gsh.Total_Coins_obj.get(),
+                                            gsh.Levels_Coins_Obj.get(), gsh.Hit_count_Object.get(), gsh.gp_1.get(),
+                                            gsh.gp_2.get(), pause});
     targets.player = gsh.TP_Dog_control;
     build_level_table(scene, content, gsh, kit, hit_clip);
     build_level_steps(scene, content, gsh);

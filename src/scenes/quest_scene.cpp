@@ -32,6 +32,16 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
     GameObject& dog = build_quest_dog(scene, content, gph, kit, hud);
     auto& targets = scene.create_object("Quest_Targets").add_component<QuestTargets>();
     targets.pointer = Ref<TargetPointer>(&build::build_target_pointer(hud.canvas));
+    GameObject& on_hud = hud.canvas.object();
+    GameObject* controls = gph.Control_Canvas.get();
+    build::keep_clear_of(*targets.pointer,
+                         {on_hud.find_child("Gold_stars_UI"), on_hud.find_child("Quest_Numbers"),
+                          gph.Objective_text_Obj.get(), gph.Questinfo.get(), gph.EnemyHealth.get(),
+                          gph.Shooter_Health.get(), on_hud.find_child("Pause_Button"),
+                          on_hud.find_child("Coin_Video_Button"), gph.toungebutton.get(), gph.jumpbtn.get(),
+                          on_hud.find_child("Camera_Buttons"), controls ? controls->find_child("Joystick") : nullptr,
+                          controls ? controls->find_child("Buttons") : nullptr});
+    for (GameObject* slot : hud.enemy_info) build::keep_clear_of(*targets.pointer, {slot});
     targets.player = Ref<GameObject>(&dog);
 
     GameObject& manager_object = scene.create_object("QuestManager");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -53,6 +54,50 @@ TargetPointer::Placement TargetPointer::beside(glm::vec2 point, const bt::UiRect
     return {glm::clamp(at, lo, hi), angle, false};
 }
 
+TargetPointer::Placement TargetPointer::clear_of(Placement p, const std::vector<bt::UiRect>& covers, glm::vec2 half,
+                                                 glm::vec2 lo, glm::vec2 hi) {
+    // The covers grown by the marker's half size and a hair: the marker's centre must stay
+    // out of them.
+    constexpr float kGap = 3;
+    std::vector<bt::UiRect> grown;
+    grown.reserve(covers.size());
+    for (const bt::UiRect& c : covers) grown.push_back({c.min - half - kGap, c.size + 2.0f * (half + kGap)});
+    const auto free = [&](glm::vec2 q) {
+        for (const bt::UiRect& g : grown)
+            if (q.x > g.min.x && q.x < g.max().x && q.y > g.min.y && q.y < g.max().y) return false;
+        return true;
+    };
+    if (free(p.point)) return p;
+    // Candidates: the point pushed out through each side of each cover, and each cover's
+    // corners, so a spot between two covers that touch is found as well.
+    std::vector<glm::vec2> spots;
+    for (const bt::UiRect& g : grown) {
+        const glm::vec2 a = g.min, b = g.max();
+        spots.insert(spots.end(), {{a.x, p.point.y}, {b.x, p.point.y}, {p.point.x, a.y}, {p.point.x, b.y}, a, b,
+                                   {a.x, b.y}, {b.x, a.y}});
+    }
+    bool found = false;
+    glm::vec2 best{0.0f};
+    float best_distance = 0;
+    for (glm::vec2 q : spots) {
+        q = glm::clamp(q, lo, hi);
+        const float d = glm::distance(q, p.point);
+        if (free(q) && (!found || d < best_distance)) {
+            found = true;
+            best = q;
+            best_distance = d;
+        }
+    }
+    if (!found) return p;
+    if (p.on_screen) {
+        const glm::vec2 way = p.point - best;
+        p.angle = glm::degrees(std::atan2(way.x, -way.y));
+        p.on_screen = false;
+    }
+    p.point = best;
+    return p;
+}
+
 void TargetPointer::point_at(const glm::vec3& world) {
     target_ = world;
     pointing_ = true;
@@ -88,13 +133,17 @@ void TargetPointer::late_update() {
     }
     const float margin = kEdgeMargin * f;
     const glm::vec2 lo(margin, ui->top_inset() + margin), hi(screen.x - margin, screen.y - margin);
+    std::vector<bt::UiRect> shown;
+    for (const auto& cover : covers)
+        if (cover && cover->game_object().active_in_hierarchy()) shown.push_back(cover->screen_rect());
     Placement p = place(point, in_front, lo, hi);
     if (p.on_screen)
-        for (const auto& cover : covers)
-            if (cover && cover->game_object().active_in_hierarchy() && cover->screen_rect().contains(p.point)) {
-                p = beside(p.point, cover->screen_rect(), margin, lo, hi);
+        for (const bt::UiRect& cover : shown)
+            if (cover.contains(p.point)) {
+                p = beside(p.point, cover, margin, lo, hi);
                 break;
             }
+    p = clear_of(p, shown, marker->size_delta * (0.5f * f), lo, hi);
     onScreen = p.on_screen;
     show(true);
     // Canvas units from its bottom-left corner, which is the screen's.

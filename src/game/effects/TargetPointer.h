@@ -24,8 +24,9 @@ public:
     bt::Ref<bt::RectTransform> marker;  // placed each frame; hidden without a point
     bt::Ref<bt::Image> disc;            // the edge marker's backing: only at the edge
     bt::Ref<bt::Image> arrow;           // turned towards the point
-    // HUD panels that hide the world behind them (the task list): a point behind one of them is
-    // shown as off screen, by a marker just outside the panel's side nearest to it.
+    // The HUD's panels and controls (task list, counters, stick, buttons): a point behind one
+    // of them is shown as off screen, by a marker just outside the side nearest to it, and the
+    // marker itself never sits on one of them.
     std::vector<bt::Ref<bt::RectTransform>> covers;
     bool onScreen = false;              // the point is in view (read-only to scripts)
 
@@ -41,6 +42,11 @@ public:
     // A point on screen but inside `cover` (screen pixels): the marker goes `gap` outside the
     // cover's side nearest the point, level with it, turned towards it; kept inside lo..hi.
     static Placement beside(glm::vec2 point, const bt::UiRect& cover, float gap, glm::vec2 lo, glm::vec2 hi);
+    // A marker `half` its size each way, moved off every cover to the nearest spot in lo..hi
+    // where its box meets none (unchanged when it meets none, or when no such spot is found).
+    // A marker moved from over its point turns towards the point and counts as off screen.
+    static Placement clear_of(Placement p, const std::vector<bt::UiRect>& covers, glm::vec2 half, glm::vec2 lo,
+                              glm::vec2 hi);
 
     void point_at(const glm::vec3& world);
     void clear();

@@ -1,6 +1,7 @@
 #include "scenes/builder/target_hint.h"
 
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/effects/TargetPointer.h"
 
 namespace bt::build {
@@ -34,6 +35,21 @@ TargetPointer& build_target_pointer(const Ui& canvas) {
     pointer.arrow = Ref<Image>(&turned);
     marker.active(false);
     return pointer;
+}
+
+namespace {
+// The object and each piece below it that draws something: a label or an icon may reach
+// past its parent's rect.
+void add_cover(TargetPointer& pointer, GameObject& o, bool top) {
+    RectTransform* rect = o.get_component<RectTransform>();
+    if (rect && (top || o.get_component<Image>() || o.get_component<Text>())) pointer.covers.emplace_back(rect);
+    for (std::size_t i = 0; i < o.child_count(); ++i) add_cover(pointer, *o.child(i), false);
+}
+}  // namespace
+
+void keep_clear_of(TargetPointer& pointer, std::initializer_list<GameObject*> controls) {
+    for (GameObject* o : controls)
+        if (o) add_cover(pointer, *o, true);
 }
 
 }  // namespace bt::build

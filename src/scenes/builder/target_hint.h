@@ -3,6 +3,8 @@
 // gold arrow. Nothing in it takes clicks, so it never hides a button from a tap.
 #pragma once
 
+#include <initializer_list>
+
 #include "scenes/builder/ui_builder.h"
 
 class TargetPointer;
@@ -10,5 +12,8 @@ class TargetPointer;
 namespace bt::build {
 
 TargetPointer& build_target_pointer(const Ui& canvas);
+
+// The HUD's panels and controls the hint keeps clear of, by their objects (absent ones skipped).
+void keep_clear_of(TargetPointer& pointer, std::initializer_list<GameObject*> controls);
 
 }  // namespace bt::build

@@ -17,13 +17,17 @@ namespace {
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kButton{220, 72};
+constexpr float kColumn = 120;  // two columns of buttons: their centres either side of the middle
 
-// A full-screen dimmed panel with a window in the middle; returns the window.
-Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out) {
+// A full-screen dimmed panel with a window, in the middle or beside the medium rectangle
+// advert; returns the window.
+Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out, bool beside_ad = true) {
     Ui panel = parent.child(std::move(name));
     panel.fill().image("dim", kDim);
     Ui w = panel.child("Window");
-    w.at(kCentre, {0, 0}, size).image("window", glm::vec4(1.0f));
+    if (beside_ad) beside_advert(w, size);
+    else w.at(kCentre, {0, 0}, size);
+    w.image("window", glm::vec4(1.0f));
     if (panel_out) *panel_out = panel;
     return w;
 }
@@ -47,7 +51,7 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Objective: the controller writes the level's text on the first child of the first child.
     Ui objective(dialogs.object());
-    Ui objective_window = window(dialogs, "objective_dailoug", {720, 400}, &objective);
+    Ui objective_window = window(dialogs, "objective_dailoug", {720, 400}, &objective, false);
     label(objective_window, "Objective_Text", "", kCentre, {0, 40}, {640, 220}, 32);
     labelled_button(objective_window, "Ok_Button", "OK", {0.5f, 0}, {0, 70}, kButton, gsh, "Ok_dailoug_pressed");
     gsh.objective_dailoug = Ref<GameObject>(&objective.object());
@@ -55,7 +59,7 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Pause.
     Ui pause(dialogs.object());
-    Ui pause_window = window(dialogs, "Pause_Panel", {560, 540}, &pause);
+    Ui pause_window = window(dialogs, "Pause_Panel", {520, 540}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
     gsh.Coin_Paused_text = ref_of<Text>(coin_row(pause_window, "Coin_Paused_text", "Wallet", -115));
     // The HUD's running total as well, so the balance the player just saw is there too.
@@ -68,29 +72,31 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Level complete, with the coin video, the skip video and the way to the rating prompt.
     Ui complete(dialogs.object());
-    Ui complete_window = window(dialogs, "Complete_Panel", {760, 560}, &complete);
-    label(complete_window, "Title", "Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 48);
+    // Two columns of buttons under the title, the count-up and the stars.
+    Ui complete_window = window(dialogs, "Complete_Panel", {kBesideAdvertWidth, 540}, &complete);
+    label(complete_window, "Title", "Level Complete!", {0.5f, 1}, {0, -50}, {500, 64}, 48);
     label(complete_window, "Total_Caption", "Total coins", {0.5f, 1}, {-110, -130}, {220, 50}, 30);
     gsh.Total_coins_Gp = ref_of<Text>(label(complete_window, "Total_coins_Gp", "0", {0.5f, 1}, {110, -130}, {200, 60}, 40));
-    labelled_button(complete_window, "Next_Button", "Next", kCentre, {0, 20}, kButton, gsh, "next_button_pressed");
-    labelled_button(complete_window, "Restart_Button", "Restart", kCentre, {-240, -80}, kButton, gsh,
-                    "restart_game_play");
-    labelled_button(complete_window, "Home_Button", "Home", kCentre, {240, -80}, kButton, gsh, "home");
-    labelled_button(complete_window, "Coins_Video_Button", "+500 coins", kCentre, {0, -80}, kButton, gsh,
+    labelled_button(complete_window, "Next_Button", "Next", kCentre, {-kColumn, -10}, kButton, gsh,
+                    "next_button_pressed");
+    labelled_button(complete_window, "Coins_Video_Button", "+500 coins", kCentre, {kColumn, -10}, kButton, gsh,
                     "showRewardedAd");
-    labelled_button(complete_window, "Skip_Video_Button", "Skip level", kCentre, {-240, -180}, kButton, gsh,
+    labelled_button(complete_window, "Restart_Button", "Restart", kCentre, {-kColumn, -100}, kButton, gsh,
+                    "restart_game_play");
+    labelled_button(complete_window, "Home_Button", "Home", kCentre, {kColumn, -100}, kButton, gsh, "home");
+    labelled_button(complete_window, "Skip_Video_Button", "Skip level", kCentre, {-kColumn, -190}, kButton, gsh,
                     "showRewardedAdforSkipLevel");
     Ui rate_open = complete_window.child("Rate_Button");
-    rate_open.at(kCentre, {240, -180}, kButton).image("button");
+    rate_open.at(kCentre, {kColumn, -190}, kButton).image("button");
     rate_open.child("Label").fill().text("Rate us", 28);
     gsh.level_complete = Ref<GameObject>(&complete.object());
 
     // The rating prompt, opened from the complete panel; "not now" brings the panel back.
     Ui rate(dialogs.object());
-    Ui rate_window = window(dialogs, "Rate_Panel", {600, 340}, &rate);
-    label(rate_window, "Question", "Enjoying Barktown? Rate us!", {0.5f, 1}, {0, -80}, {540, 100}, 32);
-    labelled_button(rate_window, "Rate_Now_Button", "Rate", kCentre, {-130, -80}, kButton, gsh, "rateUSButton");
-    Ui not_now = labelled_button(rate_window, "Not_Now_Button", "Not now", kCentre, {130, -80}, kButton, gsh,
+    Ui rate_window = window(dialogs, "Rate_Panel", {kBesideAdvertWidth, 340}, &rate);
+    label(rate_window, "Question", "Enjoying Barktown? Rate us!", {0.5f, 1}, {0, -80}, {500, 100}, 32);
+    labelled_button(rate_window, "Rate_Now_Button", "Rate", kCentre, {-kColumn, -80}, kButton, gsh, "rateUSButton");
+    Ui not_now = labelled_button(rate_window, "Not_Now_Button", "Not now", kCentre, {kColumn, -80}, kButton, gsh,
                                  "not_now_rate");
     Ref<GameObject> complete_ref(&complete.object());
     Ref<GameObject> rate_ref(&rate.object());
@@ -107,8 +113,8 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Level failed.
     Ui fail(dialogs.object());
-    Ui fail_window = window(dialogs, "Fail_Panel", {640, 480}, &fail);
-    label(fail_window, "Title", "Level Failed", {0.5f, 1}, {0, -50}, {500, 64}, 48);
+    Ui fail_window = window(dialogs, "Fail_Panel", {520, 480}, &fail);
+    label(fail_window, "Title", "Level Failed", {0.5f, 1}, {0, -50}, {460, 64}, 48);
     gsh.Coins_Failed_text = ref_of<Text>(coin_row(fail_window, "Coins_Failed_text", "Wallet", -120));
     labelled_button(fail_window, "Restart_Button", "Restart", kCentre, {0, 10}, kButton, gsh, "restart_game_play");
     labelled_button(fail_window, "Home_Button", "Home", kCentre, {0, -80}, kButton, gsh, "home");

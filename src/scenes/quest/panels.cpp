@@ -4,6 +4,7 @@
 
 #include "game/menu/hornselection.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/effects/HideWhileShown.h"
 #include "game/effects/TweenManager.h"
 #include "scenes/quest/quest_parts.h"
 
@@ -18,7 +19,7 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     Ui dialogs = Ui::canvas(scene, "Dialogs", {1280.0f, 720.0f}, 5);
 
     Ui pause(dialogs.object());
-    Ui pause_window = window(dialogs, "Paused_Panel", {560, 420}, &pause);
+    Ui pause_window = window(dialogs, "Paused_Panel", {520, 420}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
     labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, 30}, kButton, gph, "Resume");
     labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -60}, kButton, gph, "Restart");
@@ -27,18 +28,23 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     pause.active(false);
 
     Ui win(dialogs.object());
-    Ui win_window = window(dialogs, "winPanel", {680, 460}, &win);
+    Ui win_window = window(dialogs, "winPanel", {680, 460}, &win, false);  // no advert beside it
     label(win_window, "Title", "Quest Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 44);
     label(win_window, "Coins_Caption", "Coins", kCentre, {-90, 60}, {160, 50}, 30);
     gph.coinsText = Ref<Text>(label(win_window, "coinsText", "0", kCentre, {80, 60}, {200, 60}, 40).label());
     labelled_button(win_window, "Next_Button", "Next", kCentre, {-130, -80}, kButton, gph, "nextButtonpressed");
     labelled_button(win_window, "Home_Button", "Home", kCentre, {130, -80}, kButton, gph, "Home");
+    // The next quest starts behind the win panel at once: its objective, counters and the
+    // controls stay out of sight until the player moves on.
+    auto& alone = win.add<HideWhileShown>();
+    if (GameObject* hud = scene.find_root("Canvas")) alone.hidden.emplace_back(hud);
+    alone.hidden.push_back(gph.Control_Canvas);
     gph.winPanel = Ref<GameObject>(&win.object());
     win.active(false);
 
     // Horns: the handler opens it with the game stopped; each button puts on one set.
     Ui horns(dialogs.object());
-    Ui horn_window = window(dialogs, "hornPanel", {760, 360}, &horns);
+    Ui horn_window = window(dialogs, "hornPanel", {760, 360}, &horns, false);  // no advert beside it
     auto& choice = horns.add<hornselection>();
     label(horn_window, "Title", "Choose your horns", {0.5f, 1}, {0, -50}, {600, 60}, 40);
     for (int i = 0; i < 3; ++i) {

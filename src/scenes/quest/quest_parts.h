@@ -88,7 +88,8 @@ void build_quest_table(Scene& scene, const GameContent& content, QuestManager& m
 // rewards, the tongue line's anchors, the football that snaps back and the yard's random props.
 void build_timed_effects(Scene& scene, GamePlayUIHandler& gph, const Hud& hud, WorldKit& kit);
 
-// A full-screen dimmed panel with a window in the middle; returns the window, the panel in `panel_out`.
-Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out);
+// A full-screen dimmed panel with a window beside the medium rectangle advert (or, with
+// `beside_ad` false, in the middle); returns the window, the panel in `panel_out`.
+Ui window(const Ui& parent, std::string name, glm::vec2 size, Ui* panel_out, bool beside_ad = true);
 
 }  // namespace bt::build::quest

@@ -1,5 +1,7 @@
 // The target highlight and hint: where the hint's marker goes for a point in view, beside the
 // view or behind the camera, and what lighting a target does to its look and undoes again.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -61,6 +63,38 @@ TEST(TargetPointerPlace, BehindAPanelBesideItsNearestSide) {
         EXPECT_NEAR(p.point.x, c.expected.x, 0.5f);
         EXPECT_NEAR(p.point.y, c.expected.y, 0.5f);
         EXPECT_NEAR(p.angle, c.angle, 0.6f);
+    }
+}
+
+TEST(TargetPointerPlace, OffTheControlsToTheNearestFreeSpot) {
+    const glm::vec2 lo(50, 50), hi(1230, 670), half(40, 40);
+    // The stick at the bottom left, the jump and bite buttons at the bottom right, touching.
+    const std::vector<bt::UiRect> controls = {{{50, 440}, {280, 280}}, {{940, 500}, {150, 150}}, {{1090, 500}, {150, 150}}};
+    struct Case {
+        const char* name;
+        TargetPointer::Placement in;
+        glm::vec2 expected;
+        float angle;
+        bool on_screen;
+    };
+    const Case cases[] = {
+        {"clear of them: unchanged", {{640, 360}, 30, true}, {640, 360}, 30, true},
+        {"edge marker on the stick: along the edge past it, still turned to the point", {{190, 670}, 200, false}, {373, 670}, 200, false},
+        {"arrow beside the stick: out to the right, turned back to its point", {{350, 600}, 180, true}, {373, 600}, -90, false},
+        {"between two buttons that touch: above both", {{1090, 560}, 120, false}, {1090, 457}, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TargetPointer::Placement p = TargetPointer::clear_of(c.in, controls, half, lo, hi);
+        EXPECT_EQ(p.on_screen, c.on_screen);
+        EXPECT_NEAR(p.point.x, c.expected.x, 0.5f);
+        EXPECT_NEAR(p.point.y, c.expected.y, 0.5f);
+        EXPECT_NEAR(p.angle, c.angle, 0.6f);
+        for (const bt::UiRect& r : controls) {
+            const bool apart = p.point.x + half.x <= r.min.x || p.point.x - half.x >= r.max().x ||
+                               p.point.y + half.y <= r.min.y || p.point.y - half.y >= r.max().y;
+            EXPECT_TRUE(apart);
+        }
     }
 }
 
