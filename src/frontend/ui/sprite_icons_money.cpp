@@ -48,14 +48,18 @@ void score(IconCanvas& c) {
 }
 
 void tongue(IconCanvas& c) {
-    // The mouth's line, the tongue hanging from it with its middle groove.
-    static const vec2 mouth[] = {{0.12f, 0.3f}, {0.3f, 0.42f}, {0.5f, 0.38f}, {0.7f, 0.42f}, {0.88f, 0.3f}};
+    // A dog's snout seen from the front: the nose, the mouth's two curves under it and the
+    // tongue hanging out between them, with its middle groove.
+    static const vec2 cheek[] = {{0.5f, 0.4f}, {0.64f, 0.48f}, {0.82f, 0.46f}, {0.95f, 0.34f}};
     c.paint([](vec2 p) {
-        const float lick = box(p, {0.5f, 0.52f}, {0.17f, 0.14f}, 0.0f);
-        const float tip = circle(p, {0.5f, 0.64f}, 0.17f);
-        return std::min(stroke(p, mouth, 0.035f, 0.035f), std::min(lick, tip));
+        const float nose = ellipse(p, {0.5f, 0.15f}, {0.2f, 0.12f});
+        const float line = segment(p, {0.5f, 0.22f}, {0.5f, 0.4f}, 0.045f);
+        return std::min({nose, line, stroke(mirrored(p), cheek, 0.045f, 0.045f)});
     }, 1.0f);
-    c.cut([](vec2 p) { return segment(p, {0.5f, 0.47f}, {0.5f, 0.68f}, 0.022f); });
+    const auto lick = [](vec2 p) { return std::max(segment(p, {0.5f, 0.5f}, {0.5f, 0.72f}, 0.2f), 0.46f - p.y); };
+    c.cut([&](vec2 p) { return lick(p) - 0.045f; });  // a gap between the tongue and the mouth
+    c.paint(lick, 1.0f);
+    c.cut([](vec2 p) { return segment(p, {0.5f, 0.55f}, {0.5f, 0.78f}, 0.028f); });
 }
 
 }  // namespace

@@ -161,10 +161,15 @@ void hint(Ui& canvas, GamePlayUIHandler& gph) {
 
 void buttons(Ui& canvas, GamePlayUIHandler& gph, Hud& hud) {
     labelled_button(canvas, "Pause_Button", "II", kTopCentre, {0, -50}, {80, 80}, gph, "Pause");
-    labelled_button(canvas, "Coin_Video_Button", "+500", kTopRight, {-340, -50}, {120, 64}, gph, "showRewardedAd");
+    Ui video = labelled_button(canvas, "Coin_Video_Button", "+500", kTopRight, {-340, -50}, {120, 64}, gph,
+                               "showRewardedAd");
+    Ui video_label(*video.object().find_child("Label"));
+    video_label.at(kCentre, {-14, 0}, {84, 64}).label()->font_size = 24;
+    Ui video_coin = video.child("Icon").at(kCentre, {40, 0}, {30, 30}).image(kCoinsLook.sprite, kCoinsLook.tint);
+    video_coin.object().get_component<Image>()->raycast_target = false;
 
     Ui tongue = canvas.child("Tounge_Button");
-    tongue.at({1, 0}, {-420, 300}, {140, 100}).image("button_tongue", kWhite).button(gph, "tougebuttonPressed");
+    tongue.at({1, 0}, {-420, 300}, {140, 100}).image("button_tongue", {1.0f, 0.8f, 0.86f, 1.0f}).button(gph, "tougebuttonPressed");
     gph.toungebutton = Ref<GameObject>(&tongue.object());
     // The jump pad's button: the running quest's pad takes the press (see quest_table.cpp).
     Ui jump = canvas.child("Jump_Pad_Button");

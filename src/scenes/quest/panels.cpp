@@ -66,8 +66,8 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
 
     Ui banner = dialogs.child("QuestCompleted_UI");
     banner.at({0.5f, 0.62f}, {0, 0}, {640, 140}).image("quest_completed", {1, 0.85f, 0.2f, 1});
-    label(banner, "Text", "Quest Completed! +2000", kCentre, {-40, 0}, {520, 120}, 40);
-    banner.child("Gold_Icon").at(kCentre, {255, 0}, {56, 56}).image(kGoldLook.sprite, kGoldLook.tint);
+    label(banner, "Text", "Quest Completed! +2000", kCentre, {-30, 0}, {540, 120}, 36);
+    banner.child("Gold_Icon").at(kCentre, {262, 0}, {56, 56}).image(kGoldLook.sprite, kGoldLook.tint);
     gph.QuestCompleted_UI = Ref<GameObject>(&banner.object());
     banner.active(false);
 
