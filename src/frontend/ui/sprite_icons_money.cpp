@@ -40,8 +40,8 @@ void score(IconCanvas& c) {
     // A medal on two ribbon tails, a star on its face.
     static const vec2 left[] = {{0.3f, 0.04f}, {0.46f, 0.04f}, {0.56f, 0.4f}, {0.42f, 0.44f}};
     static const vec2 right[] = {{0.54f, 0.04f}, {0.7f, 0.04f}, {0.58f, 0.44f}, {0.44f, 0.4f}};
-    c.paint([](vec2 p) { return std::min(polygon(p, left), polygon(p, right)); }, 0.55f);
-    c.paint([](vec2 p) { return circle(p, {0.5f, 0.63f}, 0.33f); }, 0.62f);
+    c.paint([](vec2 p) { return std::min(polygon(p, left), polygon(p, right)); }, 0.75f);
+    c.paint([](vec2 p) { return circle(p, {0.5f, 0.63f}, 0.33f); }, 0.8f);
     c.paint([](vec2 p) { return circle(p, {0.5f, 0.63f}, 0.27f); }, 0.97f);
     const auto star = star_points(5, {0.5f, 0.645f}, 0.2f, 0.085f);
     c.paint([&](vec2 p) { return polygon(p, star); }, 0.6f);
