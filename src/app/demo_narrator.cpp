@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/store/settings_store.h"
+#include "game/destruction/Gameplay_Script_Handler.h"
 
 namespace bt {
 namespace {
@@ -24,12 +25,16 @@ struct Lines {
         std::string what;
         if (e.counted) what = e.task + " " + std::to_string(e.done) + "/" + std::to_string(e.target);
         if (e.reward >= 1)
-            what += (what.empty() ? "+" : ", +") + std::to_string(e.reward) + (e.reward == 1 ? " coin" : " coins");
+            what += (what.empty() ? "+" : ", +") + std::to_string(e.reward) + " gold";  // paid out as the level ends
         return what.empty() ? line : line + ": " + what;
     }
     std::string operator()(const GameEvents::LevelEnded& e) const {
         const std::string level = "Level " + std::to_string(e.level);
-        return e.won ? level + " complete: " + std::to_string(e.coins) + " coins" : level + " failed";
+        if (!e.won) return level + " failed";
+        // What the completion pays: the level's coins and a bonus as gold, and coins into the wallet.
+        const int64_t gold = int64_t{e.coins} + Gameplay_Script_Handler::kCompletionGold;
+        return level + " complete: " + std::to_string(gold) + " gold, " +
+               std::to_string(Gameplay_Script_Handler::kCoinReward) + " coins";
     }
     std::string operator()(const GameEvents::QuestStarted& e) const {
         const std::string quest = "Quest " + std::to_string(e.quest);

@@ -29,6 +29,7 @@
 #include "scenes/builder/dog_textures.h"
 #include "scenes/builder/loading_paw.h"
 #include "scenes/builder/page_notice.h"
+#include "scenes/builder/balance_looks.h"
 #include "scenes/builder/ui_builder.h"
 #include "scenes/menu/adverts.h"
 #include "scenes/menu/level_tiles.h"
@@ -134,12 +135,12 @@ struct MenuBuilder {
     // The panel's UI and the stands in the world; `dogs` is the panel's component.
     void dog_selection(Ui panel, Dog_Selection& dogs, bt::GameObject& camera) {
         dogs.cameraObject = &camera;
-        // The gold balance: the gold star the HUD uses, its caption, then the amount, inside the pill.
+        // The gold balance with the picture and caption every screen gives gold, inside the pill.
         Ui gold = panel.child("Gold").at({0.88f, 0.92f}, {0, 0}, {240, 60}).image("gold");
         Ui amount = gold.child("Amount").at({0.5f, 0.5f}, {40, 0}, {120, 60}).text("0", 32, bt::TextAlignment::MiddleRight);
         dogs.GoldCoinstext = amount.label();
-        gold.child("Caption").at({0.0f, 0.5f}, {96, 0}, {70, 40}).text("gold", 22);
-        Ui coin = gold.child("Coin").at({0.0f, 0.5f}, {34, 0}, {44, 44}).image("gold_star", {1.0f, 0.84f, 0.0f, 1.0f});
+        gold.child("Caption").at({0.0f, 0.5f}, {96, 0}, {70, 40}).text(bt::build::kGoldLook.caption, 22);
+        Ui coin = gold.child("Coin").at({0.0f, 0.5f}, {34, 0}, {44, 44}).image(bt::build::kGoldLook.sprite, bt::build::kGoldLook.tint);
         coin.object().get_component<bt::Image>()->raycast_target = false;
 
         Ui cards = panel.child("Cards").at({0.18f, 0.5f}, {0, 0}, {320, 380});

@@ -142,9 +142,9 @@ TEST_F(AppTest, DemoNarratesInPlayersWordsAndTracesIfVerbose) {
     ASSERT_EQ(run({"--headless", "--data-dir", (dir / "quiet").string()}), 0) << out.str() << err.str();
     const std::string told = out.str();
     for (const char* line : {"Barktown demo", "\nThe town: destruction level 1\n",
-                             "\nThe dog breaks a box: Break the boxes 2/3, +10 coins\n",
-                             "\nThe dog collects a coin: Collect Coins 3/3, +25 coins\n",
-                             "\nThe dog hits a pumpkin: +10 coins\n", "\nLevel 1 complete: 115 coins\n",
+                             "\nThe dog breaks a box: Break the boxes 2/3, +10 gold\n",
+                             "\nThe dog collects a coin: Collect Coins 3/3, +25 gold\n",
+                             "\nThe dog hits a pumpkin: +10 gold\n", "\nLevel 1 complete: 2115 gold, 500 coins\n",
                              "\nQuest 1: Two foxes are after the hens. Chase both of them away!\n",
                              "\nQuest 1 complete\n", " passed, 0 failed\n"})
         EXPECT_NE(told.find(line), std::string::npos) << line << "\n" << told;
@@ -156,7 +156,7 @@ TEST_F(AppTest, DemoNarratesInPlayersWordsAndTracesIfVerbose) {
     ASSERT_EQ(run({"--headless", "--verbose", "--data-dir", (dir / "loud").string()}), 0) << out.str() << err.str();
     ::testing::internal::GetCapturedStderr();
     for (const char* line : {"> load 0\n", "> press \"/Canvas/Main Menu/Play\"\n", "    ok\n",
-                             "\nLevel 1 complete: 115 coins\n"})
+                             "\nLevel 1 complete: 2115 gold, 500 coins\n"})
         EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
 }
 

@@ -16,12 +16,12 @@ TEST(DemoNarrator, TellsEachEventInThePlayersWords) {
         E::Event event;
         const char* line;
     } cases[] = {
-        {E::PropHit{Task_Type::Break_Crates, 10, true, "Hit Crates", 2, 3}, "The dog breaks a crate: Hit Crates 2/3, +10 coins"},
-        {E::PropHit{Task_Type::Hit_Pumpkin, 10, false, "", 0, 0}, "The dog hits a pumpkin: +10 coins"},
+        {E::PropHit{Task_Type::Break_Crates, 10, true, "Hit Crates", 2, 3}, "The dog breaks a crate: Hit Crates 2/3, +10 gold"},
+        {E::PropHit{Task_Type::Hit_Pumpkin, 10, false, "", 0, 0}, "The dog hits a pumpkin: +10 gold"},
         {E::PropHit{Task_Type::Eat_Apple, 0, true, "Eat Apples", 1, 3}, "The dog eats an apple: Eat Apples 1/3"},
         {E::PropHit{Task_Type::Hit_Trophy, -5, false, "", 0, 0}, "The dog hits the trophy"},
-        {E::PropHit{static_cast<Task_Type>(40), 1, false, "", 0, 0}, "The dog hits something of kind 40: +1 coin"},
-        {E::LevelEnded{3, true, 150}, "Level 3 complete: 150 coins"},
+        {E::PropHit{static_cast<Task_Type>(40), 1, false, "", 0, 0}, "The dog hits something of kind 40: +1 gold"},
+        {E::LevelEnded{3, true, 150}, "Level 3 complete: 2150 gold, 500 coins"},
         {E::LevelEnded{3, false, 20}, "Level 3 failed"},
         {E::QuestStarted{1, "Bite the three chickens"}, "Quest 1: Bite the three chickens"},
         {E::QuestStarted{4, ""}, "Quest 4 starts"},

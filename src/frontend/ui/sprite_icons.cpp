@@ -95,7 +95,8 @@ std::vector<unsigned char> paint_icon(SpriteIcon icon, int size) {
     auto [it, fresh] = painted.try_emplace({icon, size});
     if (fresh) {
         icons::IconCanvas c(size);
-        if (!icons::paint_ui_icon(icon, c) && !icons::paint_animal_icon(icon, c)) icons::paint_thing_icon(icon, c);
+        if (!icons::paint_ui_icon(icon, c) && !icons::paint_animal_icon(icon, c) && !icons::paint_thing_icon(icon, c))
+            icons::paint_money_icon(icon, c);
         it->second = c.bytes();
     }
     return it->second;

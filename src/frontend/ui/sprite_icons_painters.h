@@ -13,6 +13,8 @@ bool paint_ui_icon(SpriteIcon icon, IconCanvas& c);
 bool paint_animal_icon(SpriteIcon icon, IconCanvas& c);
 // The pickups' badges and the horn sets (sprite_icons_things.cpp).
 bool paint_thing_icon(SpriteIcon icon, IconCanvas& c);
+// The balances' pictures (coin, gold, score) and the tongue (sprite_icons_money.cpp).
+bool paint_money_icon(SpriteIcon icon, IconCanvas& c);
 
 // The paw of the attack button and the Creature badge, `scale` of the icon about its centre.
 float paw(vec2 p, float scale = 1.0f);

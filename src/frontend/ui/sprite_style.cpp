@@ -72,14 +72,16 @@ constexpr std::array kTable = {
     Entry{"button_camera", with_icon(kButton, SpriteIcon::Camera, 1.0f, 0.3f)},
     Entry{"button_jump", with_icon(kRoundButton, SpriteIcon::ArrowUp, 0.55f, 0.3f)},
     Entry{"button_jump_pad", with_icon(kButton, SpriteIcon::JumpPad, 1.0f, 0.3f)},
+    Entry{"button_tongue", with_icon(kButton, SpriteIcon::Tongue, 0.8f, 0.3f)},
     Entry{"caption", rounded(14, 0, 1.0f)},
     Entry{"card", rounded(18, 3, 0.8f, 0.05f)},
     Entry{"circle", rounded(-1, 0, 1.0f)},
-    Entry{"coin", with_icon(rounded(-1, 4, 0.72f, 0.1f), SpriteIcon::Star, 0.55f, 0.78f)},
+    Entry{"coin", icon_only(SpriteIcon::Coin)},  // the wallet's coins
     Entry{"coin_counter", rounded(-1, 0, 1.0f)},
     Entry{"dialog", rounded(22, 4, 0.78f, 0.04f)},
     Entry{"dim", SpriteStyle{}},
     Entry{"gold", rounded(-1, 3, 0.75f, 0.08f)},
+    Entry{"gold_bar", icon_only(SpriteIcon::GoldBar)},  // gold
     Entry{"gold_star", icon_only(SpriteIcon::GoldStar)},
     Entry{"hint_panel", rounded(22, 3, 1.8f, 0.08f)},  // a dark tint: the rim is lighter
     Entry{"horn_0", with_icon(kButton, SpriteIcon::HornsBull, 0.78f, 1.0f)},
@@ -109,6 +111,7 @@ constexpr std::array kTable = {
     Entry{"pause", icon_only(SpriteIcon::Pause)},
     Entry{"quest_completed", kBanner},
     Entry{"ring_icon", ring(5, 0.4f)},
+    Entry{"score", icon_only(SpriteIcon::Score)},  // a level's running total
     Entry{"slogan_ouch", rounded(-1, 4, 0.8f, 0.08f)},
     Entry{"slogan_woof", rounded(-1, 4, 0.8f, 0.08f)},
     Entry{"star", icon_only(SpriteIcon::Star)},

@@ -41,10 +41,15 @@ enum class SpriteIcon {
     JumpPad,   // carry a centred label
     HornsBull,
     HornsRam,
-    HornRhino,  // the last one
+    HornRhino,
+    // The three balances, each with its own picture wherever it is shown, and the tongue.
+    Coin,     // the coin wallet: a rimmed disc stamped with a paw
+    GoldBar,  // gold: a stack of three bars
+    Score,    // a level's running total: a ribbon medal with a star
+    Tongue,   // the tongue button: a dog's open mouth with its tongue out (the last one)
 };
 
-inline constexpr std::size_t kSpriteIconCount = static_cast<std::size_t>(SpriteIcon::HornRhino) + 1;
+inline constexpr std::size_t kSpriteIconCount = static_cast<std::size_t>(SpriteIcon::Tongue) + 1;
 
 struct SpriteStyle {
     bool box = true;          // false: only the icon

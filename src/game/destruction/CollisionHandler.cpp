@@ -27,6 +27,11 @@ BT_REFLECT(CollisionHandler) {
 void CollisionHandler::on_enable() {
     levelCoins = 0;
     totalCoins = bt::Engine::get().store().get_int("Coins", 500);
+    // The running total is shown from the start, so the first reward adds to what is on screen.
+    if (Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get()) {
+        if (gsh->Total_Coins) gsh->Total_Coins->text = std::to_string(totalCoins);
+        if (gsh->Level_Coins) gsh->Level_Coins->text = std::to_string(levelCoins);
+    }
     hook_bite();
 }
 

@@ -6,6 +6,7 @@
 #include "game/actors/DisplayEnemyHealth.h"
 #include "game/actors/FootBallTriger.h"
 #include "game/actors/Patrol.h"
+#include "game/actors/jumpupword.h"
 #include "game/core/AnimalType.h"
 #include "game/effects/TargetGlow.h"
 #include "game/effects/TargetPointer.h"
@@ -59,9 +60,24 @@ void QuestTargets::update() {
         if (dog_out && (!best || dist < best_d)) best = actor, best_d = dist;
     }
     nearest = best ? bt::Ref<bt::GameObject>(&best->game_object()) : bt::Ref<bt::GameObject>();
+    jumpupword* pad = best || !dog_out ? nullptr : running_pad();
+    if (pad && pad->once) pad = nullptr;  // the dog is on it and jumping
+    if (pad) nearest = bt::Ref<bt::GameObject>(&pad->game_object());
     if (!pointer) return;
     if (best) pointer->point_at(best->transform().position());
+    else if (pad) pointer->point_at(pad->transform().position());
     else pointer->clear();
+}
+
+jumpupword* QuestTargets::running_pad() {
+    const Quest* quest = QuestManager::instance ? QuestManager::instance->currentQuest.get() : nullptr;
+    if (!quest) return nullptr;
+    const bt::GameObject& owner = quest->game_object();
+    for (bt::Component* c : bt::Engine::get().find_components(jumpupword::static_type(), false)) {
+        for (const bt::GameObject* o = &c->game_object(); o; o = o->parent())
+            if (o == &owner) return static_cast<jumpupword*>(c);
+    }
+    return nullptr;
 }
 
 void QuestTargets::on_disable() {

@@ -1,7 +1,8 @@
 // QuestTargets: what the running quest still asks for. Each frame it lights the actors and
 // collectables of the kinds the quest still wants that can still be counted (their
 // TargetGlow), puts out every other one, and points the HUD's hint at the nearest of them
-// from the dog. Between quests the hint hides.
+// from the dog. A quest with nothing left to find but its jump pad points the hint at the pad
+// until its jumps begin. Between quests the hint hides.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 class AnimalType;
 class Quest;
+class jumpupword;
 class TargetPointer;
 
 class QuestTargets : public bt::Component {
@@ -26,6 +28,8 @@ public:
     static bool available(const AnimalType& actor);
     // Of a kind `quest` still asks for, and available.
     static bool wanted(const Quest& quest, const AnimalType& actor);
+    // The jump pad of the running quest, when it has one and it is out; else none.
+    static jumpupword* running_pad();
 
 protected:
     void update() override;

@@ -4,6 +4,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/camera/CameraManager.h"
 #include "game/core/GameLayers.h"
 #include "game/destruction/CollisionHandler.h"
@@ -32,19 +33,21 @@ void wire(GameObject* button_object, Component& target, std::string_view operati
 void build_camera_buttons(GameObject& controls, CameraManager& rig) {
     struct CamButton {
         const char* name;
-        const char* label;
+        float arrow_degrees;  // the arrow under the camera: left, right or back behind the dog
         const char* operation;
         Ref<GameObject> CameraManager::*field;
     };
-    const CamButton buttons[] = {{"L_CamButton", "Left", "LeftCameraON", &CameraManager::l_CamButton},
-                          {"R_CamButton", "Right", "RightCameraON", &CameraManager::r_CamButton},
-                          {"M_CamButton", "Back", "MainCameraON", &CameraManager::m_CamButton}};
+    const CamButton buttons[] = {{"L_CamButton", -90.0f, "LeftCameraON", &CameraManager::l_CamButton},
+                          {"R_CamButton", 90.0f, "RightCameraON", &CameraManager::r_CamButton},
+                          {"M_CamButton", 180.0f, "MainCameraON", &CameraManager::m_CamButton}};
     Ui parent(controls);
     for (const CamButton& s : buttons) {
-        // The camera picture, as on the quest HUD, with the follow point it moves to below it.
+        // The camera picture, as on the quest HUD, with an arrow to the follow point it moves to.
         Ui b = parent.child(s.name);
         b.at({0.5f, 1}, {0, 64}, {110, 84}).image("button_camera").button(rig, s.operation);
-        b.child("Label").at({0.5f, 0}, {0, 16}, {104, 30}).text(s.label, 22);
+        Ui arrow = b.child("Arrow").at({0.5f, 0}, {0, 26}, {36, 36}).image("target_arrow", {0.3f, 0.3f, 0.3f, 1});
+        arrow.object().get_component<Image>()->rotation = s.arrow_degrees;
+        arrow.object().get_component<Image>()->raycast_target = false;
         rig.*s.field = Ref<GameObject>(&b.object());
         b.active(s.field == &CameraManager::l_CamButton);
     }

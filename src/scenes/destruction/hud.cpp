@@ -9,6 +9,7 @@
 #include "game/destruction/ListCreator.h"
 #include "game/destruction/Objective.h"
 #include "game/effects/RectTweener.h"
+#include "scenes/builder/balance_looks.h"
 #include "scenes/destruction/destruction_parts.h"
 
 namespace bt::build::destruction {
@@ -16,7 +17,6 @@ namespace bt::build::destruction {
 namespace {
 constexpr glm::vec4 kPanelTint{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kWhite{1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.0f, 1.0f};
 constexpr glm::vec4 kStickTint{0.25f, 0.27f, 0.3f, 0.85f};  // with the sprite's light rim
 constexpr glm::vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTopCentre{0.5f, 1}, kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kRowSize{340, 120};
@@ -105,18 +105,17 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     gsh.Tasks_Panel = Ref<GameObject>(canvas_object.find_child("Tasks_Panel"));
     Ui templates(*canvas_object.find_child("Templates"));
 
-    // Coins: the running total and this level's coins, shown in destruction mode.
+    // The running total (the score) and this level's coins, which the level pays out as gold.
     Ui total = canvas.child("Total_Coins_obj");
     total.at(kTopRight, {-150, -50}, {240, 64}).image("coin_counter", kPanelTint);
-    total.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image("coin", kGold);
-    label(total, "Caption", "total", {0, 0.5f}, {96, 0}, {70, 40}, 20).label()->color = {1, 1, 1, 1};
+    total.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image(kScoreLook.sprite, kScoreLook.tint);
+    label(total, "Caption", kScoreLook.caption, {0, 0.5f}, {96, 0}, {80, 40}, 20).label()->color = {1, 1, 1, 1};
     gsh.Total_Coins = ref_of<Text>(label(total, "Total_Coins", "0", kCentre, {60, 0}, {110, 56}, 32));
     gsh.Total_Coins->color = {1, 1, 1, 1};
     Ui level = canvas.child("Levels_Coins_Obj");
     level.at(kTopRight, {-150, -124}, {240, 64}).image("coin_counter", kPanelTint);
-    // The caption says whose coins these are (not the level's number); text is white on the counters.
-    level.child("Icon").at({0, 0.5f}, {28, 0}, {36, 36}).image("coin", kGold);
-    label(level, "Caption", "this level", {0, 0.5f}, {96, 0}, {110, 40}, 20).label()->color = {1, 1, 1, 1};
+    level.child("Icon").at({0, 0.5f}, {32, 0}, {44, 44}).image(kGoldLook.sprite, kGoldLook.tint);
+    label(level, "Caption", kGoldWonCaption, {0, 0.5f}, {100, 0}, {100, 40}, 20).label()->color = {1, 1, 1, 1};
     gsh.Level_Coins = ref_of<Text>(label(level, "Level_Coins", "0", kCentre, {60, 0}, {110, 56}, 32));
     gsh.Level_Coins->color = {1, 1, 1, 1};
     Ui objective = canvas.child("Objective_Obj");
@@ -158,11 +157,11 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     hit_name.active(false);
     hits.active(false);
 
-    // The coin effect: a coin flies from the middle of the screen to the running total.
+    // The coin effect: the score's medal flies from the middle of the screen to the score.
     Ui coin_panel = canvas.child("Coin_Panel");
     coin_panel.fill();
     Ui coin = templates.child("Coin_Anim");
-    coin.at(kCentre, {0, 0}, {64, 64}).image("coin", kGold);
+    coin.at(kCentre, {0, 0}, {64, 64}).image(kScoreLook.sprite, kScoreLook.tint);
     auto& fly = coin.add<RectTweener>();
     fly.tweenType = TweenType::Position;
     fly.startVector = glm::vec3(0);

@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_mirror.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
+#include "game/effects/BalanceCounter.h"
+#include "scenes/builder/balance_looks.h"
 #include "scenes/builder/loading_paw.h"
 #include "scenes/builder/page_notice.h"
 #include "scenes/destruction/destruction_parts.h"
@@ -37,12 +39,20 @@ Ref<T> ref_of(const Ui& ui) {
     return Ref<T>(ui.object().get_component<T>());
 }
 
-// A coin balance under a window's title: a coin, the caption and the number, so the player can
-// tell the wallet from the HUD's running total.
-Ui coin_row(const Ui& window, const std::string& name, std::string caption, float y) {
-    window.child(name + "_Icon").at({0.5f, 1}, {-150, y}, {44, 44}).image("coin", {1.0f, 0.84f, 0.0f, 1.0f});
-    label(window, name + "_Caption", std::move(caption), {0.5f, 1}, {-60, y}, {120, 50}, 30);
+// A balance under a window's title: its picture, its caption and the number, as the HUD shows it.
+Ui balance_row(const Ui& window, const std::string& name, const BalanceLook& look, float y) {
+    window.child(name + "_Icon").at({0.5f, 1}, {-150, y}, {44, 44}).image(look.sprite, look.tint);
+    label(window, name + "_Caption", look.caption, {0.5f, 1}, {-60, y}, {120, 50}, 30);
     return label(window, name, "0", {0.5f, 1}, {90, y}, {180, 50});
+}
+
+// A row showing a stored balance, counting up when a reward raises it.
+void counted_row(const Ui& window, const std::string& name, const BalanceLook& look, const char* key, float y) {
+    Ui row = balance_row(window, name, look, y);
+    auto& counter = row.add<BalanceCounter>();
+    counter.key = key;
+    counter.text = ref_of<Text>(row);
+    counter.settle();  // the panel opens after the reward is paid; it counts up from here
 }
 }  // namespace
 
@@ -61,9 +71,9 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui pause(dialogs.object());
     Ui pause_window = window(dialogs, "Pause_Panel", {520, 540}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
-    gsh.Coin_Paused_text = ref_of<Text>(coin_row(pause_window, "Coin_Paused_text", "Wallet", -115));
-    // The HUD's running total as well, so the balance the player just saw is there too.
-    coin_row(pause_window, "Total_Mirror", "Total", -165).add<TextMirror>().source = gsh.Total_Coins;
+    gsh.Coin_Paused_text = ref_of<Text>(balance_row(pause_window, "Coin_Paused_text", kCoinsLook, -115));
+    // The HUD's score as well, so the number the player just saw is there too.
+    balance_row(pause_window, "Total_Mirror", kScoreLook, -165).add<TextMirror>().source = gsh.Total_Coins;
     labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, -20}, kButton, gsh, "resume_game_play");
     labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -110}, kButton, gsh, "restart_game_play");
     labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -200}, kButton, gsh, "home");
@@ -72,15 +82,20 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Level complete, with the coin video, the skip video and the way to the rating prompt.
     Ui complete(dialogs.object());
-    // Two columns of buttons under the title, the count-up and the stars.
+    // Two columns of buttons under the title and the two balances the completion pays, each
+    // counting up as it is paid: 500 coins into the wallet, the level's coins and 2000 more as
+    // gold. The controller's own count-up text, which runs through the coins and ends on the gold
+    // won, is kept for it but not shown: its number would change balance under one caption.
     Ui complete_window = window(dialogs, "Complete_Panel", {kBesideAdvertWidth, 540}, &complete);
     label(complete_window, "Title", "Level Complete!", {0.5f, 1}, {0, -50}, {500, 64}, 48);
-    label(complete_window, "Total_Caption", "Total coins", {0.5f, 1}, {-110, -130}, {220, 50}, 30);
-    gsh.Total_coins_Gp = ref_of<Text>(label(complete_window, "Total_coins_Gp", "0", {0.5f, 1}, {110, -130}, {200, 60}, 40));
+    counted_row(complete_window, "Coins_Complete", kCoinsLook, "totalCoins_Earned", -102);
+    counted_row(complete_window, "Gold_Complete", kGoldLook, "GoldCollected", -147);
+    gsh.Total_coins_Gp = ref_of<Text>(label(complete_window, "Total_coins_Gp", "0", {0.5f, 1}, {110, -130}, {200, 60}, 40).active(false));
     labelled_button(complete_window, "Next_Button", "Next", kCentre, {-kColumn, -10}, kButton, gsh,
                     "next_button_pressed");
-    labelled_button(complete_window, "Coins_Video_Button", "+500 coins", kCentre, {kColumn, -10}, kButton, gsh,
-                    "showRewardedAd");
+    Ui coins_video = labelled_button(complete_window, "Coins_Video_Button", "+500", kCentre, {kColumn, -10}, kButton,
+                                     gsh, "showRewardedAd");
+    coins_video.child("Icon").at({0.5f, 0.5f}, {62, 0}, {40, 40}).image(kCoinsLook.sprite, kCoinsLook.tint);
     labelled_button(complete_window, "Restart_Button", "Restart", kCentre, {-kColumn, -100}, kButton, gsh,
                     "restart_game_play");
     labelled_button(complete_window, "Home_Button", "Home", kCentre, {kColumn, -100}, kButton, gsh, "home");
@@ -115,7 +130,7 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
     Ui fail(dialogs.object());
     Ui fail_window = window(dialogs, "Fail_Panel", {520, 480}, &fail);
     label(fail_window, "Title", "Level Failed", {0.5f, 1}, {0, -50}, {460, 64}, 48);
-    gsh.Coins_Failed_text = ref_of<Text>(coin_row(fail_window, "Coins_Failed_text", "Wallet", -120));
+    gsh.Coins_Failed_text = ref_of<Text>(balance_row(fail_window, "Coins_Failed_text", kCoinsLook, -120));
     labelled_button(fail_window, "Restart_Button", "Restart", kCentre, {0, 10}, kButton, gsh, "restart_game_play");
     labelled_button(fail_window, "Home_Button", "Home", kCentre, {0, -80}, kButton, gsh, "home");
     labelled_button(fail_window, "Skip_Video_Button", "Skip level", kCentre, {0, -170}, kButton, gsh,

@@ -43,9 +43,10 @@ void mouth(GameObject& dog, WorldKit& kit, CharacterPickup& pickup) {
     build_food_model(kit, food);
     GameObject& ticket = m.create_child("Carried_Ticket");
     build_ticket_model(kit, ticket);
+    // Held out in front of the snout, where the follow camera sees it past the dog's head.
     for (GameObject* shown : {&football, &food, &ticket}) {
-        shown->transform().set_local_position({0, -0.15f, 0.12f});
-        shown->transform().set_local_scale(glm::vec3(0.6f));
+        shown->transform().set_local_position({0, 0.04f, 0.26f});
+        shown->transform().set_local_scale(glm::vec3(0.8f));
         pickup.pickupcharacter.emplace_back(shown);
     }
 

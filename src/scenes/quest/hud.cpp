@@ -7,7 +7,10 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/effects/BalanceCounter.h"
+#include "game/quest/QuestHudCounters.h"
 #include "game/quest/nextTaskupdate.h"
+#include "scenes/builder/balance_looks.h"
 #include "scenes/quest/quest_parts.h"
 
 namespace bt::build::quest {
@@ -42,22 +45,36 @@ Image& filled_bar(Ui& bar, glm::vec4 colour) {
     return image;
 }
 
-// Gold, the level and quest numbers, the objective and the quest information.
+// A balance's pill on `pill`, placed: its picture and caption, and the balance counting up as
+// it is paid.
+void balance_pill(Ui pill, const BalanceLook& look, const char* key) {
+    pill.image("coin_counter", kPanelTint);
+    Ui shown = light_label(pill, "Shown", "0", kCentre, {60, 0}, {110, 56}, 32);
+    auto& counter = shown.add<BalanceCounter>();
+    counter.key = key;
+    counter.text = ref_of<Text>(shown);
+    counter.settle();
+    pill.child("Icon").at({0, 0.5f}, {32, 0}, {44, 44}).image(look.sprite, look.tint);
+    light_label(pill, "Caption", look.caption, {0, 0.5f}, {96, 0}, {80, 40}, 20);
+}
+
+// Gold and coins, the chain's number, the objective and the quest information.
 void numbers(Ui& canvas, GamePlayUIHandler& gph) {
+    // Child 0 of the gold pill carries the balance its writers set, not shown: the pill shows the
+    // same balance counting up when a quest pays its gold.
     Ui gold = canvas.child("Gold_stars_UI");
-    gold.at(kTopLeft, {140, -50}, {240, 64}).image("coin_counter", kPanelTint);
-    light_label(gold, "Gold_Text", "0", kCentre, {60, 0}, {110, 56}, 32);  // child 0: the balance
-    gold.child("Icon").at({0, 0.5f}, {32, 0}, {48, 48}).image("gold_star", kGold);
-    light_label(gold, "Caption", "gold", {0, 0.5f}, {92, 0}, {70, 40}, 20);
+    gold.at(kTopLeft, {140, -50}, {240, 64});
+    light_label(gold, "Gold_Text", "0", kCentre, {60, 0}, {110, 56}, 32).active(false);
+    balance_pill(gold, kGoldLook, "GoldCollected");
     gph.Gold_stars_UI = Ref<GameObject>(&gold.object());
+    // The wallet, which the coin video and a quest level's win pay into.
+    balance_pill(canvas.child("Coins_Pill").at(kTopLeft, {390, -50}, {240, 64}), kCoinsLook, "totalCoins_Earned");
 
     Ui numbers = canvas.child("Quest_Numbers");
-    // Wide enough for two-digit numbers beside their captions (the quest levels are 19 to 23).
+    // The chain's number is how many quests are done: 0 on the first, 24 once quest level 23 is won.
     numbers.at(kTopLeft, {160, -124}, {280, 64}).image("caption", kPanelTint);
-    light_label(numbers, "Level_Caption", "Level", {0.17f, 0.5f}, {0, 0}, {80, 40}, 22);
-    gph.LevelnoText = ref_of<Text>(light_label(numbers, "LevelnoText", "0", {0.4f, 0.5f}, {0, 0}, {50, 40}, 28));
-    light_label(numbers, "Quest_Caption", "Quest", {0.65f, 0.5f}, {0, 0}, {80, 40}, 22);
-    gph.QuestnoText = ref_of<Text>(light_label(numbers, "QuestnoText", "0", {0.88f, 0.5f}, {0, 0}, {50, 40}, 28));
+    light_label(numbers, "Level_Caption", "Quests done", {0.4f, 0.5f}, {0, 0}, {180, 40}, 22);
+    gph.LevelnoText = ref_of<Text>(light_label(numbers, "LevelnoText", "0", {0.82f, 0.5f}, {0, 0}, {60, 40}, 28));
 
     Ui objective = canvas.child("Objective_text_Obj");
     objective.at(kTopCentre, {0, -240}, {760, 120}).image("objective_panel", kPanelTint);
@@ -65,13 +82,25 @@ void numbers(Ui& canvas, GamePlayUIHandler& gph) {
     gph.Objective_text_Obj = Ref<GameObject>(&objective.object());
     objective.active(false);
 
+    // The one target counter: all the quest's targets, with a caption; the slots below it show
+    // each kind's picture, and their own counts only when the quest asks for more than one kind.
     Ui info = canvas.child("Questinfo");
     info.at(kTopRight, {-150, -50}, {260, 64}).image("caption", kPanelTint);
-    gph.Animals_Remaining = ref_of<Text>(light_label(info, "Animals_Remaining", "0", {0.35f, 0.5f}, {0, 0}, {70, 50}, 32));
-    light_label(info, "Slash", "/", kCentre, {0, 0}, {30, 50}, 32);
-    gph.Total_AnimalsEnemy = ref_of<Text>(light_label(info, "Total_AnimalsEnemy", "0", {0.65f, 0.5f}, {0, 0}, {70, 50}, 32));
+    light_label(info, "Caption", "Targets", {0.2f, 0.5f}, {0, 0}, {100, 40}, 22);
+    gph.Animals_Remaining = ref_of<Text>(light_label(info, "Animals_Remaining", "0", {0.55f, 0.5f}, {0, 0}, {60, 50}, 32));
+    light_label(info, "Slash", "/", {0.7f, 0.5f}, {0, 0}, {30, 50}, 32);
+    gph.Total_AnimalsEnemy = ref_of<Text>(light_label(info, "Total_AnimalsEnemy", "0", {0.85f, 0.5f}, {0, 0}, {60, 50}, 32));
     gph.Questinfo = Ref<GameObject>(&info.object());
     info.active(false);
+
+    Ui jumps = canvas.child("Jumps");
+    jumps.at(kTopRight, {-150, -50}, {260, 64}).image("caption", kPanelTint);
+    light_label(jumps, "Caption", "Jumps", {0.3f, 0.5f}, {0, 0}, {100, 40}, 22);
+    auto& counters = canvas.add<QuestHudCounters>();
+    counters.total = Ref<GameObject>(&info.object());
+    counters.jumps = Ref<GameObject>(&jumps.object());
+    counters.jumpsText = ref_of<Text>(light_label(jumps, "Count", "0 / 5", {0.75f, 0.5f}, {0, 0}, {110, 50}, 32));
+    jumps.active(false);
 }
 
 // Three target slots: the kind's icon with child 0 the count asked, child 1 a separator
@@ -84,7 +113,7 @@ std::vector<GameObject*> target_slots(Ui& canvas) {
         Ui slot = list.child("Target_" + std::to_string(i));
         slot.at({0, 1}, {40, -40.0f - 80.0f * static_cast<float>(i)}, {64, 64}).image("icon_wolf", kWhite);
         light_label(slot, "Asked", "0", {1, 0.5f}, {150, 0}, {60, 50}, 30);
-        light_label(slot, "Of", "of", {1, 0.5f}, {95, 0}, {50, 40}, 22);
+        light_label(slot, "Of", "/", {1, 0.5f}, {100, 0}, {40, 40}, 30);
         light_label(slot, "Achieved", "0", {1, 0.5f}, {50, 0}, {60, 50}, 30);
         slot.active(false);
         slots.push_back(&slot.object());
@@ -132,10 +161,15 @@ void hint(Ui& canvas, GamePlayUIHandler& gph) {
 
 void buttons(Ui& canvas, GamePlayUIHandler& gph, Hud& hud) {
     labelled_button(canvas, "Pause_Button", "II", kTopCentre, {0, -50}, {80, 80}, gph, "Pause");
-    labelled_button(canvas, "Coin_Video_Button", "+500", kTopRight, {-340, -50}, {120, 64}, gph, "showRewardedAd");
+    Ui video = labelled_button(canvas, "Coin_Video_Button", "+500", kTopRight, {-340, -50}, {120, 64}, gph,
+                               "showRewardedAd");
+    Ui video_label(*video.object().find_child("Label"));
+    video_label.at(kCentre, {-14, 0}, {84, 64}).label()->font_size = 24;
+    Ui video_coin = video.child("Icon").at(kCentre, {40, 0}, {30, 30}).image(kCoinsLook.sprite, kCoinsLook.tint);
+    video_coin.object().get_component<Image>()->raycast_target = false;
 
-    Ui tongue = labelled_button(canvas, "Tounge_Button", "Tongue", {1, 0}, {-420, 300}, {140, 100}, gph,
-                                "tougebuttonPressed");
+    Ui tongue = canvas.child("Tounge_Button");
+    tongue.at({1, 0}, {-420, 300}, {140, 100}).image("button_tongue", {1.0f, 0.8f, 0.86f, 1.0f}).button(gph, "tougebuttonPressed");
     gph.toungebutton = Ref<GameObject>(&tongue.object());
     // The jump pad's button: the running quest's pad takes the press (see quest_table.cpp).
     Ui jump = canvas.child("Jump_Pad_Button");
@@ -151,15 +185,19 @@ void buttons(Ui& canvas, GamePlayUIHandler& gph, Hud& hud) {
     // The camera buttons: main, left and right follow points, one shown at a time.
     Ui cams = canvas.child("Camera_Buttons");
     cams.at({1, 0.5f}, {-60, 120}, {100, 100});
-    auto cam_button = [&](const char* name, const char* text) {
+    // Each says where it puts the camera: an arrow under the camera, to the left, the right or
+    // back behind the dog.
+    auto cam_button = [&](const char* name, float arrow_degrees) {
         Ui b = cams.child(name);
         b.fill().image("button_camera", kWhite);
-        b.child("Label").fill().text(text, 24);
+        Ui arrow = b.child("Arrow").at({0.5f, 0.3f}, {0, 0}, {44, 44}).image("target_arrow", {0.3f, 0.3f, 0.3f, 1});
+        arrow.object().get_component<Image>()->rotation = arrow_degrees;
+        arrow.object().get_component<Image>()->raycast_target = false;
         return &b.object();
     };
-    hud.cam_left = cam_button("l_CamButton", "Left");
-    hud.cam_right = cam_button("r_CamButton", "Right");
-    hud.cam_main = cam_button("m_CamButton", "Back");
+    hud.cam_left = cam_button("l_CamButton", -90.0f);
+    hud.cam_right = cam_button("r_CamButton", 90.0f);
+    hud.cam_main = cam_button("m_CamButton", 180.0f);
     hud.cam_right->set_active(false);
     hud.cam_main->set_active(false);
 }

@@ -2,10 +2,12 @@
 // horn panel, the quest-completed banner and the fade.
 #include <glm/vec4.hpp>
 
-#include "game/menu/hornselection.h"
-#include "game/quest/GamePlayUIHandler.h"
+#include "game/effects/BalanceCounter.h"
 #include "game/effects/HideWhileShown.h"
 #include "game/effects/TweenManager.h"
+#include "game/menu/hornselection.h"
+#include "game/quest/GamePlayUIHandler.h"
+#include "scenes/builder/balance_looks.h"
 #include "scenes/quest/quest_parts.h"
 
 namespace bt::build::quest {
@@ -21,6 +23,9 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     Ui pause(dialogs.object());
     Ui pause_window = window(dialogs, "Paused_Panel", {520, 420}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
+    // The chain's number: how many quests are done.
+    label(pause_window, "Quest_Caption", "Quests done", {0.5f, 1}, {-50, -110}, {200, 50}, 30);
+    gph.QuestnoText = Ref<Text>(label(pause_window, "QuestnoText", "0", {0.5f, 1}, {110, -110}, {100, 50}, 32).label());
     labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, 30}, kButton, gph, "Resume");
     labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -60}, kButton, gph, "Restart");
     labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -150}, kButton, gph, "Home");
@@ -30,8 +35,16 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     Ui win(dialogs.object());
     Ui win_window = window(dialogs, "winPanel", {680, 460}, &win, false);  // no advert beside it
     label(win_window, "Title", "Quest Level Complete!", {0.5f, 1}, {0, -50}, {600, 64}, 44);
-    label(win_window, "Coins_Caption", "Coins", kCentre, {-90, 60}, {160, 50}, 30);
-    gph.coinsText = Ref<Text>(label(win_window, "coinsText", "0", kCentre, {80, 60}, {200, 60}, 40).label());
+    // The wallet as the win pays its 500 coins in, counting up. The handler's own coin text holds
+    // the new balance at once and is kept for it, not shown.
+    win_window.child("Coins_Icon").at(kCentre, {-170, 60}, {48, 48}).image(kCoinsLook.sprite, kCoinsLook.tint);
+    label(win_window, "Coins_Caption", kCoinsLook.caption, kCentre, {-80, 60}, {140, 50}, 30);
+    gph.coinsText = Ref<Text>(label(win_window, "coinsText", "0", kCentre, {80, 60}, {200, 60}, 40).active(false).label());
+    Ui coins_shown = label(win_window, "Coins_Shown", "0", kCentre, {80, 60}, {200, 60}, 40);
+    auto& coins_counter = coins_shown.add<BalanceCounter>();
+    coins_counter.key = "totalCoins_Earned";
+    coins_counter.text = Ref<Text>(coins_shown.label());
+    coins_counter.settle();
     labelled_button(win_window, "Next_Button", "Next", kCentre, {-130, -80}, kButton, gph, "nextButtonpressed");
     labelled_button(win_window, "Home_Button", "Home", kCentre, {130, -80}, kButton, gph, "Home");
     // The next quest starts behind the win panel at once: its objective, counters and the
@@ -59,7 +72,8 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
 
     Ui banner = dialogs.child("QuestCompleted_UI");
     banner.at({0.5f, 0.62f}, {0, 0}, {640, 140}).image("quest_completed", {1, 0.85f, 0.2f, 1});
-    label(banner, "Text", "Quest Completed! +2000", kCentre, {0, 0}, {600, 120}, 40);
+    label(banner, "Text", "Quest Completed! +2000", kCentre, {-30, 0}, {540, 120}, 36);
+    banner.child("Gold_Icon").at(kCentre, {262, 0}, {56, 56}).image(kGoldLook.sprite, kGoldLook.tint);
     gph.QuestCompleted_UI = Ref<GameObject>(&banner.object());
     banner.active(false);
 
