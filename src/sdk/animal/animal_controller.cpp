@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +16,8 @@
 #include "engine/physics/rigidbody.h"
 #include "sdk/animal/animal_animator.h"
 #include "sdk/animal/attack_trigger.h"
+#include "sdk/animal/bite_aim.h"
+#include "sdk/animal/bite_target.h"
 
 namespace bt {
 
@@ -40,8 +43,11 @@ BT_REFLECT(AnimalController) {
         .field("attack_duration", &AnimalController::attack_duration)
         .field("bite_center", &AnimalController::bite_center)
         .field("bite_size", &AnimalController::bite_size)
+        .field("bite_reach", &AnimalController::bite_reach)
+        .field("bite_aim_angle", &AnimalController::bite_aim_angle)
         .field("can_move", &AnimalController::can_move)
         .field("bite", &AnimalController::bite)
+        .field("bite_aimed_at", &AnimalController::bite_aimed_at)
         .computed<float>(
             "input_x", [](const AnimalController& c) { return c.input().x; },
             [](AnimalController& c, float x) { c.set_input_x(x); })
@@ -206,12 +212,43 @@ void AnimalController::step_attack(float dt) {
     if (attack_pending_) {
         attack_pending_ = false;
         attack_left_ = attack_duration;
+        aim_bite();
         if (bite) bite->set_active(true);
         return;
     }
     if (attack_left_ <= 0) return;
     attack_left_ -= dt;
-    if (attack_left_ <= 0 && bite) bite->set_active(false);
+    if (attack_left_ <= 0 && bite) {
+        bite->set_active(false);
+        bite->transform().set_local_position(bite_center);
+    }
+}
+
+void AnimalController::aim_bite() {
+    bite_aimed_at.reset();
+    if (bite) bite->transform().set_local_position(bite_center);
+    if (!bite || bite_aim_angle <= 0) return;
+    std::vector<BiteTarget*> targets;
+    std::vector<BiteAim::Candidate> around;
+    for (Component* c : Engine::get().find_components(BiteTarget::static_type(), false)) {
+        auto* target = static_cast<BiteTarget*>(c);
+        GameObject& held = target->game_object();
+        if (!target->aimable() || &held == &game_object() || held.is_descendant_of(game_object())) continue;
+        targets.push_back(target);
+        around.push_back({target->world_center(), target->radius});
+    }
+    const glm::vec3 origin = transform().position();
+    const int chosen = BiteAim::choose(origin, transform().forward(), around, bite_reach, bite_aim_angle);
+    if (chosen < 0) return;
+    const BiteAim::Candidate& aim = around[static_cast<std::size_t>(chosen)];
+    const glm::vec3 to(aim.position.x - origin.x, 0.0f, aim.position.z - origin.z);
+    const float distance = glm::length(to);
+    if (distance > 1e-4f)
+        transform().set_rotation(glm::angleAxis(std::atan2(to.x, to.z), glm::vec3(0, 1, 0)));
+    // Teeth in the target's near side, never behind the snout.
+    const float into = std::min(distance, distance - std::max(0.0f, aim.radius) + 0.5f * bite_size.z);
+    bite->transform().set_local_position({bite_center.x, bite_center.y, std::max(bite_center.z, into)});
+    bite_aimed_at = Ref<GameObject>(&targets[static_cast<std::size_t>(chosen)]->game_object());
 }
 
 void AnimalController::update() {
@@ -224,7 +261,10 @@ void AnimalController::update() {
 void AnimalController::on_disable() {
     attack_pending_ = false;
     attack_left_ = 0;
-    if (bite) bite->set_active(false);
+    if (bite) {
+        bite->set_active(false);
+        bite->transform().set_local_position(bite_center);
+    }
 }
 
 }  // namespace bt

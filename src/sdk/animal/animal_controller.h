@@ -12,7 +12,9 @@
 // of the animal with its own kinematic body and an AttackTrigger, so what it touches is told
 // to the bite (and to a game listener on it), not to the animal's own trigger handlers. Its
 // trigger hurts the animals it touches that carry a DamageReceiver. It is made at awake when
-// the object has none.
+// the object has none. The bite aims (BiteAim): when a BiteTarget lies within bite_reach in
+// the cone of bite_aim_angle either side of the heading, the animal turns to the nearest one
+// as the bite goes out and the bite closes on it; otherwise it snaps straight ahead.
 //
 // Needs a Rigidbody on the same object (logged once when missing). Drives the Animator on the
 // object, when there is one, through the parameters of AnimalAnim and installs its table.
@@ -45,8 +47,11 @@ public:
     float attack_duration = 0.4f;          // seconds the bite is out
     glm::vec3 bite_center{0.0f, 0.35f, 0.95f};  // object space, in front of the snout
     glm::vec3 bite_size{0.5f, 0.5f, 0.5f};
+    float bite_reach = 1.4f;       // metres from the animal to a target's near side
+    float bite_aim_angle = 50.0f;  // degrees either side of the heading; 0: no aim
     bool can_move = true;  // false: input is ignored (the animal brakes), jumps and bites too
     Ref<GameObject> bite;  // the bite volume
+    Ref<GameObject> bite_aimed_at;  // the target of the last bite, empty when it went straight
 
     void set_input(glm::vec2 move);
     void set_input_x(float x) { set_input({x, input_.y}); }
@@ -78,6 +83,7 @@ private:
     void make_bite();
     void check_ground(Rigidbody& rb);
     void step_attack(float dt);
+    void aim_bite();
 
     glm::vec2 input_{0.0f};
     bool run_ = false;
