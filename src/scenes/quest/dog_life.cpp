@@ -48,11 +48,13 @@ GameObject& fail_panel(Scene& scene, GamePlayUIHandler& gph) {
     GameObject* root = scene.find_root("Dialogs");
     Ui dialogs = root ? Ui(*root) : Ui::canvas(scene, "Dialogs", {1280.0f, 720.0f}, 5);
     Ui fail(dialogs.object());
-    Ui w = window(dialogs, "Quest_Fail_Panel", {560, 400}, &fail);
-    label(w, "Title", "Quest Failed", {0.5f, 1}, {0, -50}, {480, 64}, 46);
-    label(w, "Reason", "The hunters got your dog.", {0.5f, 1}, {0, -118}, {480, 44}, 28);
-    labelled_button(w, "Restart_Button", "Restart", kCentre, {0, -30}, kButton, gph, "Restart");
-    labelled_button(w, "Home_Button", "Home", kCentre, {0, -120}, kButton, gph, "Home");
+    Ui w = window(dialogs, "Quest_Fail_Panel", {560, 300}, &fail);
+    // In the upper half, so the dog lying below the middle of the view stays in sight.
+    w.at(kCentre, {0, 120}, {560, 300});
+    label(w, "Title", "Quest Failed", {0.5f, 1}, {0, -48}, {480, 60}, 46);
+    label(w, "Reason", "The hunters got your dog.", {0.5f, 1}, {0, -110}, {480, 44}, 28);
+    labelled_button(w, "Restart_Button", "Restart", {0.5f, 0}, {-125, 70}, kButton, gph, "Restart");
+    labelled_button(w, "Home_Button", "Home", {0.5f, 0}, {125, 70}, kButton, gph, "Home");
     fail.active(false);
     return fail.object();
 }
