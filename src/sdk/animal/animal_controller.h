@@ -16,6 +16,9 @@
 // the cone of bite_aim_angle either side of the heading, the animal turns to the nearest one
 // as the bite goes out and the bite closes on it; otherwise it snaps straight ahead.
 //
+// Steps: walking at a ledge no higher than step_height with a flat top (a kerb, a trampoline's
+// rim), the animal hops up onto it at a walk instead of being stopped by it.
+//
 // Needs a Rigidbody on the same object (logged once when missing). Drives the Animator on the
 // object, when there is one, through the parameters of AnimalAnim and installs its table.
 #pragma once
@@ -44,6 +47,8 @@ public:
     float jump_speed = 5.0f;      // m/s upwards at take-off
     uint32_t ground_layers = 0xFFFFFFFFu;  // layers the animal can stand on, one bit each
     float ground_check_distance = 0.15f;   // how far below the feet still counts as standing
+    float step_height = 0.45f;             // the highest ledge it walks up; 0: none
+    float step_probe = 0.75f;              // how far ahead of its middle it looks for a ledge's face
     float attack_duration = 0.4f;          // seconds the bite is out
     glm::vec3 bite_center{0.0f, 0.35f, 0.95f};  // object space, in front of the snout
     glm::vec3 bite_size{0.5f, 0.5f, 0.5f};
@@ -68,6 +73,7 @@ public:
     float target_speed() const;  // the forward speed the input asks for (negative: back)
     float yaw() const;           // heading in degrees, 0 along +z, 90 along +x
     int32_t jumps() const { return jumps_; }
+    int32_t steps_up() const { return steps_up_; }
     int32_t attacks() const { return attacks_; }
 
 protected:
@@ -82,6 +88,8 @@ private:
     Animator* animator() const;
     void make_bite();
     void check_ground(Rigidbody& rb);
+    // The height of a ledge just ahead along `heading` that the animal can step up; 0: none.
+    float ledge_ahead(const Rigidbody& rb, const glm::vec3& heading) const;
     void step_attack(float dt);
     void aim_bite();
 
@@ -89,12 +97,14 @@ private:
     bool run_ = false;
     bool grounded_ = false;
     bool jump_pending_ = false;
+    bool stepping_ = false;       // in the air from a step up
     bool attack_pending_ = false;
     float attack_left_ = 0.0f;    // seconds the bite stays out
     float jump_lock_ = 0.0f;      // seconds after take-off before the ground counts again
     glm::vec3 pushed_{0.0f};      // horizontal velocity given at the last step
     float slip_ = 0.0f;           // m/s that ground friction takes off a step, estimated
     int32_t jumps_ = 0;
+    int32_t steps_up_ = 0;
     int32_t attacks_ = 0;
     bool told_no_body_ = false;
 };
