@@ -29,15 +29,22 @@ void PlayerDeath::on_enable() {
 void PlayerDeath::OnPlayerDied() {
     if (isDead) return;
     isDead = true;
-    bt::log("PlayerDeath: the dog is down; the quest is lost");
     hold_still();
+    GamePlayUIHandler* gph = GamePlayUIHandler::GPH.get();
+    // Behind a quest level's win panel the next level already runs; a death there takes
+    // nothing from the win, whose buttons reload the scene or go home.
+    if (gph && gph->winPanel && gph->winPanel->active_in_hierarchy()) {
+        bt::log("PlayerDeath: the dog is down behind the win panel; the win stands");
+        return;
+    }
+    bt::log("PlayerDeath: the dog is down; the quest is lost");
     // Fail before the drop, so what falls from the mouth is not counted as brought back.
     if (QuestManager* manager = QuestManager::instance.get(); manager && manager->currentQuest) manager->Failed();
     drop_carried();
-    if (GamePlayUIHandler* gph = GamePlayUIHandler::GPH.get()) {
-        show(gph->toungebutton, false);
-        show(gph->jumpbtn, false);
-        show(gph->Control_Canvas, false);
+    if (gph) {
+        for (const auto* shown : {&gph->toungebutton, &gph->jumpbtn, &gph->Control_Canvas, &gph->Shooter_Health,
+                                  &gph->EnemyHealth})
+            show(*shown, false);
     }
     start_routine(open_panel());
 }

@@ -2,7 +2,8 @@
 // binds the dog's death (its DamageReceiver) to OnPlayerDied(): the running quest fails, the
 // dog lies still whatever the keys or the pilot ask, what it carries in its mouth drops to the
 // ground, the HUD's controls go, and a moment later (real time, so the fall is seen) the fail
-// panel opens over a stopped game with Restart and Home, as the town's fail panel does.
+// panel opens over a stopped game with Restart and Home, as the town's fail panel does. Behind
+// a quest level's win panel (the next level runs there already) the dog only lies still.
 #pragma once
 
 #include "engine/core/component.h"
