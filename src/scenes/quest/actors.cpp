@@ -137,6 +137,7 @@ GameObject& animal(GameObject& parent, const QuestContent& quest, const QuestAct
     p.LoseDistance = 16;
     p.AttackRange = 1.8f;
     p.ChaseSpeed = 4;  // a little slower than the running dog, so it can be outrun
+    p.agent->radius = 0.8f;  // half its body's length: it stops with its snout at the dog's
 
     o.add_component<AnimalStats>();
     o.add_component<DamageReceiver>();
