@@ -30,6 +30,7 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
     Hud hud = build_hud(scene, gph);
     build_panels(scene, gph);
     GameObject& dog = build_quest_dog(scene, content, gph, kit, hud);
+    build_dog_life(scene, gph, hud, dog);
     auto& targets = scene.create_object("Quest_Targets").add_component<QuestTargets>();
     targets.pointer = Ref<TargetPointer>(&build::build_target_pointer(hud.canvas));
     GameObject& on_hud = hud.canvas.object();

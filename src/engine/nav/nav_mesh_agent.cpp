@@ -24,6 +24,7 @@ BT_REFLECT(NavMeshAgent) {
         .field("auto_braking", &NavMeshAgent::auto_braking)
         .field("is_stopped", &NavMeshAgent::is_stopped)
         .field("update_rotation", &NavMeshAgent::update_rotation)
+        .field("radius", &NavMeshAgent::radius)
         .computed<glm::vec3>(
             "destination", [](const NavMeshAgent& a) { return a.destination(); },
             [](NavMeshAgent& a, glm::vec3 v) { a.set_destination(v); })
@@ -88,6 +89,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       auto_braking(o.auto_braking),
       is_stopped(o.is_stopped),
       update_rotation(o.update_rotation),
+      radius(o.radius),
       rt_(std::make_unique<NavAgentRuntime>(NavMeshService::kMaxPathPolygons)) {}
 
 NavMeshAgent::~NavMeshAgent() = default;
@@ -315,7 +317,7 @@ void NavMeshAgent::steer(NavMeshService& nav, float dt) {
             at_end = true;
         }
     }
-    const glm::vec3 goal = pos + move;
+    const glm::vec3 goal = nav.clip_step(*this, pos, pos + move);
     r.corridor.movePosition(&goal.x, nav.query(), nav.filter());
     r.measured = false;
     const glm::vec3 now = to_vec(r.corridor.getPos());

@@ -12,7 +12,8 @@
 // current path stays.
 //
 // remaining_distance() is the distance along the path to its end: 0 without a path and
-// infinity while a path is pending. The agent keeps its object on the mesh surface, which
+// infinity while a path is pending. It walks round NavMeshObstacles (see there), never
+// through them. The agent keeps its object on the mesh surface, which
 // lies up to one cell height (settings().cell_height) above the floor it was baked from.
 #pragma once
 
@@ -43,6 +44,7 @@ public:
     bool auto_braking = true;
     bool is_stopped = false;          // brake and stay, keeping the path
     bool update_rotation = true;      // turn the object to face where it walks
+    float radius = 0.5f;              // kept this far from the ring of every NavMeshObstacle
 
     NavMeshAgent();
     NavMeshAgent(const NavMeshAgent& other);  // a template's copy: settings only

@@ -11,6 +11,7 @@
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_builder.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 
 namespace bt {
 
@@ -213,6 +214,25 @@ void NavMeshService::add_agent(NavMeshAgent& agent) {
 
 void NavMeshService::remove_agent(NavMeshAgent& agent) {
     std::erase_if(agents_, [&](const Ref<NavMeshAgent>& a) { return !a || a.get() == &agent; });
+}
+
+void NavMeshService::add_obstacle(NavMeshObstacle& obstacle) {
+    for (const Ref<NavMeshObstacle>& o : obstacles_)
+        if (o.get() == &obstacle) return;
+    obstacles_.emplace_back(&obstacle);
+}
+
+void NavMeshService::remove_obstacle(NavMeshObstacle& obstacle) {
+    std::erase_if(obstacles_, [&](const Ref<NavMeshObstacle>& o) { return !o || o.get() == &obstacle; });
+}
+
+glm::vec3 NavMeshService::clip_step(const NavMeshAgent& agent, const glm::vec3& from, const glm::vec3& to) const {
+    glm::vec3 end = to;
+    for (const Ref<NavMeshObstacle>& o : obstacles_) {
+        if (!o || &o->game_object() == &agent.game_object()) continue;
+        end = o->clip_step(from, end, agent.radius);
+    }
+    return end;
 }
 
 }  // namespace bt

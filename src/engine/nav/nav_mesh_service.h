@@ -26,6 +26,7 @@
 namespace bt {
 
 class NavMeshAgent;
+class NavMeshObstacle;
 
 class NavMeshService : public Service {
 public:
@@ -68,6 +69,11 @@ public:
     void add_agent(NavMeshAgent& agent);
     void remove_agent(NavMeshAgent& agent);
     std::size_t agent_count() const { return agents_.size(); }
+    // --- used by NavMeshObstacle and NavMeshAgent
+    void add_obstacle(NavMeshObstacle& obstacle);
+    void remove_obstacle(NavMeshObstacle& obstacle);
+    // A step of `agent` from `from` to `to`, cut short by every obstacle not on its object.
+    glm::vec3 clip_step(const NavMeshAgent& agent, const glm::vec3& from, const glm::vec3& to) const;
     // Nearest polygon and point within the snap extents; false when there is none.
     bool snap(const glm::vec3& point, dtPolyRef& ref, glm::vec3& on_mesh) const;
     // Plans polygons from (start_ref, start) to (end_ref, end) into `polys`; `reached` is
@@ -88,6 +94,7 @@ private:
     int tiles_ = 0;
     int polygons_ = 0;
     std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<Ref<NavMeshObstacle>> obstacles_;
     std::size_t plan_cursor_ = 0;  // the agent served first by the next frame's planning
     mutable std::vector<dtPolyRef> scratch_;
 };

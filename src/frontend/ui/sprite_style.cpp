@@ -97,6 +97,7 @@ constexpr std::array kTable = {
     Entry{"icon_fox", icon_only(SpriteIcon::Fox)},
     Entry{"icon_human", icon_only(SpriteIcon::Human)},
     Entry{"icon_moose", icon_only(SpriteIcon::Moose)},
+    Entry{"icon_paw", icon_only(SpriteIcon::Paw)},
     Entry{"icon_rabbit", icon_only(SpriteIcon::Rabbit)},
     Entry{"icon_racoon", icon_only(SpriteIcon::Racoon)},
     Entry{"icon_ticket", icon_only(SpriteIcon::Ticket)},

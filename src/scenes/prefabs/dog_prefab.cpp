@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
@@ -20,6 +21,7 @@ constexpr float kCapsuleRadius = 0.32f;
 constexpr float kCapsuleLength = 1.1f;
 constexpr float kHipHeight = 0.36f;
 constexpr float kLegRadius = 0.06f;
+constexpr float kDogHalfLength = 0.6f;
 
 GameObject& part(GameObject& parent, const char* name, const glm::vec3& at, const MeshPtr& mesh,
                  const MaterialPtr& material) {
@@ -81,6 +83,9 @@ GameObject& build_dog(Scene& scene, const MaterialPtr& dog_material) {
     auto& controller = dog.add_component<AnimalController>();
     dog.add_component<AnimalStats>();
     dog.add_component<DamageReceiver>();
+    // Animals and people walk round the dog rather than through it: half its length, so a fox
+    // coming at the nose stops at the snout.
+    dog.add_component<NavMeshObstacle>().radius = kDogHalfLength;
     auto& animator = dog.add_component<Animator>();
     AnimalAnim::setup(animator, controller.walk_speed, controller.run_speed, controller.attack_duration);
 

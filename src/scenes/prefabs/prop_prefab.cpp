@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/destruction/ObjectType.h"
+#include "sdk/animal/bite_target.h"
 
 namespace {
 
@@ -146,6 +147,13 @@ bt::GameObject& PropFactory::build(bt::GameObject& parent, std::string name, Tas
         solid.center = (lo + hi) * 0.5f;
         solid.size = glm::max(hi - lo, glm::vec3(0.05f));
     }
+
+    // The bite aims at the trigger's footprint; once the hit has spent the prop (its trigger
+    // switched off) the bite looks past it.
+    auto& aim = prop.add_component<bt::BiteTarget>();
+    aim.center = trigger.center;
+    aim.radius = 0.5f * std::max(trigger.size.x, trigger.size.z);
+    aim.collider = bt::Ref<bt::Collider>(&trigger);
 
     auto& object_type = prop.add_component<ObjectType>();
     object_type.task_Type = type;

@@ -23,6 +23,7 @@
 #include "scenes/quest/quest_parts.h"
 #include "sdk/animal/animal_stats.h"
 #include "sdk/animal/attack_trigger.h"
+#include "sdk/animal/bite_target.h"
 #include "sdk/animal/damage_receiver.h"
 
 namespace bt::build::quest {
@@ -74,6 +75,11 @@ GameObject& body(GameObject& parent, std::string name, const QuestContent& quest
     auto& box = o.add_component<BoxCollider>();
     box.size = size;
     box.center = {0, size.y * 0.5f, 0};
+    // The dog's bite aims at it while its box stands (a fallen hunter's goes) and it lives.
+    auto& aim = o.add_component<BiteTarget>();
+    aim.center = box.center;
+    aim.radius = 0.25f * (size.x + size.z);
+    aim.collider = Ref<Collider>(&box);
     return o;
 }
 
@@ -131,6 +137,7 @@ GameObject& animal(GameObject& parent, const QuestContent& quest, const QuestAct
     p.LoseDistance = 16;
     p.AttackRange = 1.8f;
     p.ChaseSpeed = 4;  // a little slower than the running dog, so it can be outrun
+    p.agent->radius = 0.8f;  // half its body's length: it stops with its snout at the dog's
 
     o.add_component<AnimalStats>();
     o.add_component<DamageReceiver>();
@@ -188,6 +195,7 @@ GameObject& armed(GameObject& parent, const QuestContent& quest, const QuestActo
     Animator& anim = fighter_animator(o);
     Patrol& p = patrol(o, anim, model, map, waypoints(parent, name, actor));
     p.enemytype = Patrol::EnemyType::Range;
+    p.agent->radius = 0.35f;  // as slim as the body box
     p.StartChaseDistance = 14;
     p.LoseDistance = 24;
     p.AttackRange = 10;

@@ -20,6 +20,9 @@ namespace {
 constexpr int kFootballDisplay = 0, kFoodDisplay = 1, kTicketDisplay = 2;
 constexpr float kPickupGlow = 2.2f;  // the light disc's diameter, metres
 
+constexpr float kPadSide = 2.4f;  // the octagon's width across, inside the 2.5 m frame
+constexpr float kPadTop = 0.43f;  // the mat's height
+
 GameObject& trigger_box(GameObject& o, const char* name, const glm::vec3& size) {
     GameObject& t = o.create_child(name);
     auto& box = t.add_component<BoxCollider>();
@@ -77,6 +80,15 @@ GameObject& build_jump_pad(GameObject& parent, const QuestActorContent& actor, A
     pad.transform().set_local_position(on_ground(actor.position));
     pad.transform().set_local_euler_angles({0, actor.yaw, 0});
     build_jump_pad_model(kit.kit, pad);
+    // The mat is solid, so the dog stands on it (and steps up its rim): two square slabs turned
+    // 45 degrees to each other make an octagon about as round as the frame.
+    for (float turn : {0.0f, 45.0f}) {
+        GameObject& slab = pad.create_child(turn == 0 ? "Pad_Top" : "Pad_Top_Turned");
+        slab.transform().set_local_euler_angles({0, turn, 0});
+        auto& top = slab.add_component<BoxCollider>();
+        top.size = {kPadSide, kPadTop, kPadSide};
+        top.center = {0, 0.5f * kPadTop, 0};
+    }
 
     // The goat stands on the pad until the game starts; then it is shown and jumps.
     GameObject& jumper = goat(kit.kit, pad);

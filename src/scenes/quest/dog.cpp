@@ -79,7 +79,9 @@ GameObject& build_quest_dog(Scene& scene, const GameContent& content, GamePlayUI
 
     auto& pickup = dog.add_component<CharacterPickup>();
     mouth(dog, kit, pickup);
-    for (int set = 0; set < 3; ++set) pickup.horns.emplace_back(&build_horn_model(kit, dog, set));
+    // Under the drawn model, so the horns fall with the dog when it goes down.
+    GameObject* model = dog.find_child("Model");
+    for (int set = 0; set < 3; ++set) pickup.horns.emplace_back(&build_horn_model(kit, model ? *model : dog, set));
     gph.charpickup = Ref<CharacterPickup>(&pickup);
 
     if (auto* controller = dog.get_component<AnimalController>()) {

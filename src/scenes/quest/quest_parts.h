@@ -61,6 +61,10 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph);
 GameObject& build_quest_dog(Scene& scene, const GameContent& content, GamePlayUIHandler& gph, WorldKit& kit,
                             const Hud& hud);
 
+// The dog's health on the HUD while hunters are about, the fail panel, and the dog's death
+// bound to the running quest's failure (after the HUD, the panels and the dog).
+void build_dog_life(Scene& scene, GamePlayUIHandler& gph, Hud& hud, GameObject& dog);
+
 // What every actor is built with.
 struct ActorKit {
     WorldKit& kit;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,6 +16,8 @@
 #include "engine/physics/rigidbody.h"
 #include "sdk/animal/animal_animator.h"
 #include "sdk/animal/attack_trigger.h"
+#include "sdk/animal/bite_aim.h"
+#include "sdk/animal/bite_target.h"
 
 namespace bt {
 
@@ -25,6 +28,12 @@ constexpr float kJumpLock = 0.2f;   // seconds after take-off before the ground 
 constexpr float kAtRest = 0.01f;    // m/s below which a body with no input is left alone
 constexpr float kMaxSlip = 0.5f;    // m/s, the most friction make-up given to a step
 constexpr float kSlipSmoothing = 0.25f;  // share of the newest step in the friction estimate
+constexpr float kLowestStep = 0.05f;     // metres: anything lower the body rides over itself
+constexpr float kFlatTop = 0.8f;         // the up component of a ledge top's normal
+constexpr float kStepClearance = 0.08f;  // the hop lifts the feet this much above the ledge
+constexpr float kShin = 0.1f;            // metres above the feet where a ledge's face is looked for
+constexpr float kOverTheEdge = 0.12f;    // metres past the face where the top is looked for
+constexpr float kSteepFace = 0.5f;       // the most up component of a ledge face's normal
 
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -37,11 +46,16 @@ BT_REFLECT(AnimalController) {
         .field("jump_speed", &AnimalController::jump_speed)
         .field("ground_layers", &AnimalController::ground_layers)
         .field("ground_check_distance", &AnimalController::ground_check_distance)
+        .field("step_height", &AnimalController::step_height)
+        .field("step_probe", &AnimalController::step_probe)
         .field("attack_duration", &AnimalController::attack_duration)
         .field("bite_center", &AnimalController::bite_center)
         .field("bite_size", &AnimalController::bite_size)
+        .field("bite_reach", &AnimalController::bite_reach)
+        .field("bite_aim_angle", &AnimalController::bite_aim_angle)
         .field("can_move", &AnimalController::can_move)
         .field("bite", &AnimalController::bite)
+        .field("bite_aimed_at", &AnimalController::bite_aimed_at)
         .computed<float>(
             "input_x", [](const AnimalController& c) { return c.input().x; },
             [](AnimalController& c, float x) { c.set_input_x(x); })
@@ -55,6 +69,7 @@ BT_REFLECT(AnimalController) {
         .computed<bool>("attacking", [](const AnimalController& c) { return c.attacking(); })
         .computed<float>("speed", [](const AnimalController& c) { return c.speed(); })
         .computed<int32_t>("jumps", [](const AnimalController& c) { return c.jumps(); })
+        .computed<int32_t>("steps_up", [](const AnimalController& c) { return c.steps_up(); })
         .computed<int32_t>("attacks", [](const AnimalController& c) { return c.attacks(); })
         .op("set_input_x", &AnimalController::set_input_x)
         .op("set_input_y", &AnimalController::set_input_y)
@@ -159,6 +174,42 @@ void AnimalController::check_ground(Rigidbody& rb) {
     }
 }
 
+float AnimalController::ledge_ahead(const Rigidbody& rb, const glm::vec3& heading) const {
+    if (!(step_height > kLowestStep)) return 0.0f;
+    PhysicsWorld* world = Engine::get().service<PhysicsWorld>();
+    if (!world) return 0.0f;
+    const glm::vec3 feet = transform().position();
+    // A face that stands up just ahead at shin height: a ledge, not a slope of the ground.
+    RaycastHit face;
+    bool walled = false;
+    for (const RaycastHit& hit :
+         world->raycast_all(feet + glm::vec3(0, kShin, 0), heading, step_probe, ground_layers)) {
+        if (hit.rigidbody.get() == &rb) continue;
+        face = hit;
+        walled = true;
+        break;
+    }
+    if (!walled || std::abs(face.normal.y) > kSteepFace) return 0.0f;
+    // Down onto the spot ahead, from just above the highest step.
+    const glm::vec3 from =
+        feet + heading * (face.distance + kOverTheEdge) + glm::vec3(0, step_height + kStepClearance, 0);
+    RaycastHit top;
+    bool found = false;
+    for (const RaycastHit& hit : world->raycast_all(from, glm::vec3(0, -1, 0), step_height + kStepClearance, ground_layers)) {
+        if (hit.rigidbody.get() == &rb) continue;
+        top = hit;
+        found = true;
+        break;
+    }
+    if (!found || top.normal.y < kFlatTop) return 0.0f;
+    const float rise = top.point.y - feet.y;
+    if (rise <= kLowestStep || rise > step_height) return 0.0f;
+    // Room to stand up there: nothing in the way at head height above the top.
+    RaycastHit roof;
+    if (world->raycast(top.point + glm::vec3(0, 0.02f, 0), glm::vec3(0, 1, 0), 0.6f, ground_layers, roof)) return 0.0f;
+    return rise;
+}
+
 void AnimalController::fixed_update() {
     Rigidbody* rb = body();
     if (!rb) return;
@@ -180,7 +231,9 @@ void AnimalController::fixed_update() {
         const float lost = glm::dot(pushed_ - glm::vec3(v.x, 0, v.z), glm::normalize(pushed_));
         slip_ += kSlipSmoothing * (std::clamp(lost, 0.0f, kMaxSlip) - slip_);
     }
-    const float ask = target_speed();
+    if (grounded_) stepping_ = false;
+    // A step up is taken at a walk, so a running animal lands on the top, not beyond it.
+    const float ask = stepping_ ? std::min(target_speed(), walk_speed) : target_speed();
     const glm::vec3 forward = transform().forward();
     glm::vec3 flat(forward.x, 0, forward.z);
     flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : glm::vec3(0, 0, 1);  // tipped nose-up by a script
@@ -189,6 +242,18 @@ void AnimalController::fixed_update() {
     const glm::vec3 push = flat * (ask + (ask > 0 ? give_back : -give_back));
 
     bool moved = ask != 0.0f || std::sqrt(v.x * v.x + v.z * v.z) > kAtRest;
+    if (grounded_ && ask > 0 && !jump_pending_) {
+        if (const float rise = ledge_ahead(*rb, flat); rise > 0) {
+            // Just enough of a hop to land on the top, taken over the edge by the walk.
+            const float g = std::abs(Engine::get().service<PhysicsWorld>()->gravity().y);
+            v.y = std::max(v.y, std::sqrt(2.0f * g * (rise + kStepClearance)));
+            jump_lock_ = kJumpLock;
+            grounded_ = false;
+            ++steps_up_;
+            stepping_ = true;
+            moved = true;
+        }
+    }
     if (jump_pending_ && grounded_ && can_move) {
         v.y = jump_speed;
         jump_lock_ = kJumpLock;
@@ -206,12 +271,43 @@ void AnimalController::step_attack(float dt) {
     if (attack_pending_) {
         attack_pending_ = false;
         attack_left_ = attack_duration;
+        aim_bite();
         if (bite) bite->set_active(true);
         return;
     }
     if (attack_left_ <= 0) return;
     attack_left_ -= dt;
-    if (attack_left_ <= 0 && bite) bite->set_active(false);
+    if (attack_left_ <= 0 && bite) {
+        bite->set_active(false);
+        bite->transform().set_local_position(bite_center);
+    }
+}
+
+void AnimalController::aim_bite() {
+    bite_aimed_at.reset();
+    if (bite) bite->transform().set_local_position(bite_center);
+    if (!bite || bite_aim_angle <= 0) return;
+    std::vector<BiteTarget*> targets;
+    std::vector<BiteAim::Candidate> around;
+    for (Component* c : Engine::get().find_components(BiteTarget::static_type(), false)) {
+        auto* target = static_cast<BiteTarget*>(c);
+        GameObject& held = target->game_object();
+        if (!target->aimable() || &held == &game_object() || held.is_descendant_of(game_object())) continue;
+        targets.push_back(target);
+        around.push_back({target->world_center(), target->radius});
+    }
+    const glm::vec3 origin = transform().position();
+    const int chosen = BiteAim::choose(origin, transform().forward(), around, bite_reach, bite_aim_angle);
+    if (chosen < 0) return;
+    const BiteAim::Candidate& aim = around[static_cast<std::size_t>(chosen)];
+    const glm::vec3 to(aim.position.x - origin.x, 0.0f, aim.position.z - origin.z);
+    const float distance = glm::length(to);
+    if (distance > 1e-4f)
+        transform().set_rotation(glm::angleAxis(std::atan2(to.x, to.z), glm::vec3(0, 1, 0)));
+    // Teeth in the target's near side, never behind the snout.
+    const float into = std::min(distance, distance - std::max(0.0f, aim.radius) + 0.5f * bite_size.z);
+    bite->transform().set_local_position({bite_center.x, bite_center.y, std::max(bite_center.z, into)});
+    bite_aimed_at = Ref<GameObject>(&targets[static_cast<std::size_t>(chosen)]->game_object());
 }
 
 void AnimalController::update() {
@@ -224,7 +320,10 @@ void AnimalController::update() {
 void AnimalController::on_disable() {
     attack_pending_ = false;
     attack_left_ = 0;
-    if (bite) bite->set_active(false);
+    if (bite) {
+        bite->set_active(false);
+        bite->transform().set_local_position(bite_center);
+    }
 }
 
 }  // namespace bt

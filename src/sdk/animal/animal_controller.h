@@ -12,7 +12,12 @@
 // of the animal with its own kinematic body and an AttackTrigger, so what it touches is told
 // to the bite (and to a game listener on it), not to the animal's own trigger handlers. Its
 // trigger hurts the animals it touches that carry a DamageReceiver. It is made at awake when
-// the object has none.
+// the object has none. The bite aims (BiteAim): when a BiteTarget lies within bite_reach in
+// the cone of bite_aim_angle either side of the heading, the animal turns to the nearest one
+// as the bite goes out and the bite closes on it; otherwise it snaps straight ahead.
+//
+// Steps: walking at a ledge no higher than step_height with a flat top (a kerb, a trampoline's
+// rim), the animal hops up onto it at a walk instead of being stopped by it.
 //
 // Needs a Rigidbody on the same object (logged once when missing). Drives the Animator on the
 // object, when there is one, through the parameters of AnimalAnim and installs its table.
@@ -42,11 +47,16 @@ public:
     float jump_speed = 5.0f;      // m/s upwards at take-off
     uint32_t ground_layers = 0xFFFFFFFFu;  // layers the animal can stand on, one bit each
     float ground_check_distance = 0.15f;   // how far below the feet still counts as standing
+    float step_height = 0.45f;             // the highest ledge it walks up; 0: none
+    float step_probe = 0.75f;              // how far ahead of its middle it looks for a ledge's face
     float attack_duration = 0.4f;          // seconds the bite is out
     glm::vec3 bite_center{0.0f, 0.35f, 0.95f};  // object space, in front of the snout
     glm::vec3 bite_size{0.5f, 0.5f, 0.5f};
+    float bite_reach = 1.4f;       // metres from the animal to a target's near side
+    float bite_aim_angle = 50.0f;  // degrees either side of the heading; 0: no aim
     bool can_move = true;  // false: input is ignored (the animal brakes), jumps and bites too
     Ref<GameObject> bite;  // the bite volume
+    Ref<GameObject> bite_aimed_at;  // the target of the last bite, empty when it went straight
 
     void set_input(glm::vec2 move);
     void set_input_x(float x) { set_input({x, input_.y}); }
@@ -63,6 +73,7 @@ public:
     float target_speed() const;  // the forward speed the input asks for (negative: back)
     float yaw() const;           // heading in degrees, 0 along +z, 90 along +x
     int32_t jumps() const { return jumps_; }
+    int32_t steps_up() const { return steps_up_; }
     int32_t attacks() const { return attacks_; }
 
 protected:
@@ -77,18 +88,23 @@ private:
     Animator* animator() const;
     void make_bite();
     void check_ground(Rigidbody& rb);
+    // The height of a ledge just ahead along `heading` that the animal can step up; 0: none.
+    float ledge_ahead(const Rigidbody& rb, const glm::vec3& heading) const;
     void step_attack(float dt);
+    void aim_bite();
 
     glm::vec2 input_{0.0f};
     bool run_ = false;
     bool grounded_ = false;
     bool jump_pending_ = false;
+    bool stepping_ = false;       // in the air from a step up
     bool attack_pending_ = false;
     float attack_left_ = 0.0f;    // seconds the bite stays out
     float jump_lock_ = 0.0f;      // seconds after take-off before the ground counts again
     glm::vec3 pushed_{0.0f};      // horizontal velocity given at the last step
     float slip_ = 0.0f;           // m/s that ground friction takes off a step, estimated
     int32_t jumps_ = 0;
+    int32_t steps_up_ = 0;
     int32_t attacks_ = 0;
     bool told_no_body_ = false;
 };
