@@ -19,11 +19,11 @@ Ui labelled_button(const Ui& parent, std::string name, std::string text, glm::ve
     return b;
 }
 
-Ui& beside_advert(Ui& window, glm::vec2 size) {
+Ui& beside_advert(Ui& window, glm::vec2 size, float raise) {
     // On a canvas scaled from 1280x720 (width and height weighed evenly) the free space's
     // middle moves from 294 units at 4:3 to 537 at 21:9 as the canvas widens from 1108 to
     // 1466: a point on a line through the canvas width.
-    return window.at({0.6775f, 0.5f}, {-456.6f, 0.0f}, size);
+    return window.at({0.6775f, 0.5f}, {-456.6f, raise}, size);
 }
 
 }  // namespace bt::build

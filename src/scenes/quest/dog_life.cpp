@@ -48,11 +48,12 @@ GameObject& fail_panel(Scene& scene, GamePlayUIHandler& gph) {
     GameObject* root = scene.find_root("Dialogs");
     Ui dialogs = root ? Ui(*root) : Ui::canvas(scene, "Dialogs", {1280.0f, 720.0f}, 5);
     Ui fail(dialogs.object());
-    Ui w = window(dialogs, "Quest_Fail_Panel", {560, 300}, &fail);
-    // In the upper half, so the dog lying below the middle of the view stays in sight.
-    w.at(kCentre, {0, 120}, {560, 300});
-    label(w, "Title", "Quest Failed", {0.5f, 1}, {0, -48}, {480, 60}, 46);
-    label(w, "Reason", "The hunters got your dog.", {0.5f, 1}, {0, -110}, {480, 44}, 28);
+    Ui w = window(dialogs, "Quest_Fail_Panel", {520, 300}, &fail);
+    // Beside the medium rectangle, in the upper half, so the dog lying below the middle of the
+    // view stays in sight.
+    build::beside_advert(w, {520, 300}, 90);
+    label(w, "Title", "Quest Failed", {0.5f, 1}, {0, -48}, {460, 60}, 46);
+    label(w, "Reason", "The hunters got your dog.", {0.5f, 1}, {0, -110}, {460, 44}, 28);
     labelled_button(w, "Restart_Button", "Restart", {0.5f, 0}, {-125, 70}, kButton, gph, "Restart");
     labelled_button(w, "Home_Button", "Home", {0.5f, 0}, {125, 70}, kButton, gph, "Home");
     fail.active(false);

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/quest/PlayerDeath.h"
 #include "game/quest/QuestManager.h"
 #include "layout_game.h"
 
@@ -111,6 +112,14 @@ const std::vector<Screen>& screens() {
              gph(g).Pause();
              g.run(2);
              return object(gph(g).Paused_Panel);
+         }, true},
+        {"farm: quest failed", [](LayoutGame& g) -> GameObject* {
+             g.start_quest(0);
+             g.run(5);
+             PlayerDeath& death = *g.engine().find_object_of_type<PlayerDeath>();
+             death.OnPlayerDied();
+             g.run(3);
+             return object(death.failPanel);
          }, true},
         // The next quest starts behind the win panel at once: its objective and counters come up.
         {"farm: quest level won", [](LayoutGame& g) -> GameObject* {
