@@ -38,6 +38,7 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
     build::keep_clear_of(*targets.pointer,
                          {on_hud.find_child("Gold_stars_UI"), on_hud.find_child("Coins_Pill"),
                           on_hud.find_child("Quest_Numbers"), on_hud.find_child("Jumps"),
+                          on_hud.find_child("Dog_Health"),
                           gph.Objective_text_Obj.get(), gph.Questinfo.get(), gph.EnemyHealth.get(),
                           gph.Shooter_Health.get(), on_hud.find_child("Pause_Button"),
                           on_hud.find_child("Coin_Video_Button"), gph.toungebutton.get(), gph.jumpbtn.get(),
