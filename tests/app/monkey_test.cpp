@@ -152,6 +152,14 @@ TEST(MonkeyInvariants, EachBrokenInvariantIsNamed) {
     EXPECT_NE(broken.find("MyStoreHandler.myStoreInstance is empty while a MyStoreHandler is live"), std::string::npos)
         << broken;
     MyStoreHandler::myStoreInstance = registered;
+
+    // A stored yes that the adverts were never told of.
+    engine.store().set_int("ConsentValue", 2);
+    EXPECT_NE(bt::MonkeyInvariants::check(engine).find(
+                  "the ad manager's consent is false while \"ConsentValue\" allows personalised adverts"),
+              std::string::npos);
+    engine.store().set_int("ConsentValue", 1);
+    EXPECT_EQ(bt::MonkeyInvariants::check(engine), "");
     bt::Log::set_echo(true);
 }
 

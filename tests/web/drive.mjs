@@ -19,6 +19,7 @@ const VIEWPORT = { width: 1280, height: 720 };
 const RESIZED = { width: 960, height: 540 };  // the last step checks the canvas follows
 const AT = {
   appOpenAdvertClose: [640, 672],
+  consentYes: [460, 460],  // the first start's question: personalised adverts, yes
   play: [640, 429],
   advertCloseMark: [1228, 45],
   destructionMode: [640, 397],
@@ -27,7 +28,7 @@ const AT = {
   objectiveOk: [640, 520],
   skipIntro: [1166, 663],  // the level's opening fly-over
   home: [640, 560],        // the pause panel's Home
-  privacy: [736, 643],     // the main menu's Privacy (under the top banner's band)
+  privacy: [640, 643],     // the main menu's Privacy (under the top banner's band)
 };
 // content/links.json's privacy_page.
 const PRIVACY_PAGE = 'https://barktown.example.invalid/privacy';
@@ -241,6 +242,11 @@ async function main() {
         const after = await audio();
         if (after !== 'running' && after !== 'none') run.fail(`sound is ${after} after the first press (was ${before})`);
         return `${what}; sound ${before} -> ${after}`;
+      }],
+      ['consent', async () => {
+        await run.click(AT.consentYes);
+        await run.settle(SETTLE_MS.click);
+        return 'answered the advert question: personalised';
       }],
       ['play', async () => { await run.click(AT.play); await run.settle(SETTLE_MS.click); return 'clicked Play'; }],
       ['advert-after-play', async () => {
