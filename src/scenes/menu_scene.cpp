@@ -120,7 +120,7 @@ struct MenuBuilder {
             pulse.duration = 0.6f;
             pulse.set_enabled(false);
         }
-        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.85f, 0.1f}, {240, 70}, menu,
+        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.81f, 0.1f}, {350, 70}, menu,
                                    "showRewardedAd");
         menu.rewardedAdsButton = &video.object();
         labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_levelselection");

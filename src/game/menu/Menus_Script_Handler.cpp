@@ -6,6 +6,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/QualityRules.h"
@@ -283,8 +284,11 @@ void Menus_Script_Handler::levelCheck_mode1() {
     if (current >= 0 && current < static_cast<int64_t>(levels_Mode1.size()))
         if (bt::GameObject* button = levels_Mode1[static_cast<std::size_t>(current)].get())
             if (auto* pulse = button->get_component<TweenManager>()) pulse->set_enabled(true);
-    // With every level open the video has nothing left to unlock.
+    // With every level open the video has nothing left to unlock; otherwise it names the level.
     show(rewardedAdsButton, unlocked < kMaxLevel);
+    if (rewardedAdsButton && unlocked >= 1 && unlocked < kMaxLevel)
+        if (bt::GameObject* label = rewardedAdsButton->find_child("Label"))
+            if (auto* text = label->get_component<bt::Text>()) text->text = "Watch to unlock level " + std::to_string(unlocked + 1);
 }
 
 namespace {
