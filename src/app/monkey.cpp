@@ -1,5 +1,7 @@
 #include "app/monkey.h"
 
+#include <cstdio>
+
 #include "app/game_setup.h"
 #include "app/monkey_invariants.h"
 #include "engine/core/log.h"
@@ -7,6 +9,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
+#include "sdk/ads/ads_service.h"
 
 namespace bt {
 namespace {
@@ -79,6 +82,10 @@ void Monkey::shut_down() {
         done_.adverts_closed += t.adverts_closed;
         done_.adverts_watched += t.adverts_watched;
     }
+    if (engine_)
+        if (auto* ads = engine_->service<ads::AdsService>())
+            for (ads::AdFormat format : {ads::AdFormat::Interstitial, ads::AdFormat::RewardedInterstitial})
+                unrequested_adverts_ += ads->simulator().shows(format);
     player_.reset();
     engine_.reset();
 }
@@ -146,7 +153,12 @@ int Monkey::run() {
     for (std::size_t i = 0; i < scene_entries_.size(); ++i)
         out_ << (i ? ", " : " ") << scene_word(i) << " " << scene_entries_[i];
     out_ << "; " << done_.presses << " presses, " << done_.frames << " frames, " << launches_ << " launches, "
-         << done_.adverts_watched << " adverts watched, " << done_.adverts_closed << " closed\n"
+         << done_.adverts_watched << " adverts watched, " << done_.adverts_closed << " closed\n";
+    // The monkey's frames are 1/60 s each, the advert SDK's clock included.
+    char minutes[32];
+    std::snprintf(minutes, sizeof minutes, "%.1f", static_cast<double>(done_.frames) / (60.0 * 60.0));
+    out_ << "Monkey: unrequested full-screen adverts: " << unrequested_adverts_ << " in " << minutes
+         << " minutes of play\n"
          << std::flush;
     return 0;
 }

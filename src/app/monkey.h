@@ -66,6 +66,7 @@ private:
     std::deque<std::string> recent_;  // the last actions, for the report
     int64_t launches_ = 0;
     MonkeyPlayer::Tally done_;            // the players of earlier launches
+    int64_t unrequested_adverts_ = 0;     // interstitials and rewarded interstitials shown, every launch
     std::vector<int64_t> scene_entries_;  // by build index
 };
 

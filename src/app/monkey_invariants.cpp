@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
 #include "engine/store/settings_store.h"
+#include "game/ads/ConsentQuestion.h"
 #include "game/ads/VelmoManager.h"
 #include "game/core/SoundManager_Script.h"
 #include "game/menu/MyStoreHandler.h"
@@ -75,6 +76,15 @@ void check_statics(Engine& engine, std::string& broken) {
     }
 }
 
+// The adverts ask for personalised ones exactly when the player's stored answer allows it.
+void check_consent(std::string& broken) {
+    if (!VelmoManager::adManager) return;
+    const bool allowed = ConsentQuestion::personalised();
+    if (VelmoManager::adManager->consent != allowed)
+        add(broken, std::string("the ad manager's consent is ") + (allowed ? "false" : "true") + " while \"ConsentValue\" " +
+                        (allowed ? "allows" : "does not allow") + " personalised adverts");
+}
+
 }  // namespace
 
 std::string MonkeyInvariants::check(Engine& engine) {
@@ -83,6 +93,7 @@ std::string MonkeyInvariants::check(Engine& engine) {
     check_one(engine, MyStoreHandler::myStoreInstance, broken);
     check_one(engine, SoundManager_Script::_instance, broken);
     check_one(engine, VelmoManager::adManager, broken);
+    check_consent(broken);
     check_statics(engine, broken);
     return broken;
 }

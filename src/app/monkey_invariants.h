@@ -3,6 +3,7 @@
 //   - "unlockLevel_mode2" 0 to 11, "mode3" 0 to 4;
 //   - exactly one wallet (MyStoreHandler), one audio service (SoundManager_Script) and one
 //     ad manager (VelmoManager), each the one its static self-reference names;
+//   - the ad manager asks for personalised adverts exactly when "ConsentValue" says yes (2);
 //   - every registered static reference names a live object whenever one of its class is live:
 //     a self-reference left empty while its scene runs (or naming one that was destroyed while
 //     another took its place) would send the game's calls nowhere.

@@ -192,6 +192,12 @@ struct AdsLatency {  // ads latency SECONDS
     bool operator==(const AdsLatency&) const = default;
 };
 
+struct AdsPacing {  // ads pacing SECONDS
+    static constexpr std::string_view keyword = "ads pacing";
+    double seconds = 0;
+    bool operator==(const AdsPacing&) const = default;
+};
+
 struct AdsFinish {  // ads finish
     static constexpr std::string_view keyword = "ads finish";
     bool operator==(const AdsFinish&) const = default;
@@ -357,7 +363,7 @@ struct ExpectNoEvent {  // expect noevent "NAME"
 };
 
 using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Click, Call,
-                            Key, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency, AdsFinish, AdsClose,
+                            Key, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency, AdsPacing, AdsFinish, AdsClose,
                             AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, ExpectActive, ExpectText,
                             ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectCount,
                             ExpectInstances, ExpectScene, ExpectTimeScale, ExpectLog, ExpectNoLog, ExpectAdsShowing,

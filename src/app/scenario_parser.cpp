@@ -295,6 +295,7 @@ using R = LineReader;
 const Entry ads_commands[] = {
     {"fill", "ads fill on|off", [](R& in) -> Action { return AdsFill{in.flag("on", "off")}; }},
     {"latency", "ads latency SECONDS", [](R& in) -> Action { return AdsLatency{in.real("SECONDS", true)}; }},
+    {"pacing", "ads pacing SECONDS", [](R& in) -> Action { return AdsPacing{in.real("SECONDS", true)}; }},
     {"finish", "ads finish", [](R&) -> Action { return AdsFinish{}; }},
     {"close", "ads close", [](R&) -> Action { return AdsClose{}; }},
     {"unit", "ads unit UNIT fill on|off | ads unit UNIT latency SECONDS", ads_unit},

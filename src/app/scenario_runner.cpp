@@ -237,7 +237,7 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 if (tap_object(*at.object) == 0) return error("cannot tap " + at.text + ": nothing on it takes taps");
                 return {};
             } else if constexpr (std::is_same_v<A, AdsFill> || std::is_same_v<A, AdsLatency> ||
-                                 std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose> ||
+                                 std::is_same_v<A, AdsPacing> || std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose> ||
                                  std::is_same_v<A, AdsUnitFill> || std::is_same_v<A, AdsUnitLatency>) {
                 auto* service = engine_.service<ads::AdsService>();
                 if (!service) return not_yet("advert SDK");
@@ -246,6 +246,8 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                     sdk.set_fill(a.on);
                 } else if constexpr (std::is_same_v<A, AdsLatency>) {
                     sdk.set_latency(a.seconds);
+                } else if constexpr (std::is_same_v<A, AdsPacing>) {
+                    sdk.set_pacing(a.seconds);
                 } else if constexpr (std::is_same_v<A, AdsFinish> || std::is_same_v<A, AdsClose>) {
                     const bool done = std::is_same_v<A, AdsFinish> ? sdk.finish_shown() : sdk.close_shown();
                     if (!done) return error("no advert is on screen");

@@ -16,6 +16,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/modal_panel.h"
+#include "game/ads/ConsentQuestion.h"
 #include "game/ads/ConsentScript.h"
 #include "game/core/optimization.h"
 #include "game/effects/TransitionTween.h"
@@ -67,16 +68,17 @@ struct MenuBuilder {
     const bt::GameContent& content;
     Menus_Script_Handler& menu;
 
-    void main_menu(Ui canvas) {
+    void main_menu(Ui canvas, ConsentQuestion& consent) {
         Ui screen = canvas.child("Main Menu").fill();
         menu.main_menu_screen = &screen.object();
         // The dog on its stand fills the middle: the title and Play stand to its left.
         screen.child("Title").at({0.2f, 0.7f}, {0, 0}, {440, 110}).text("Barktown", 68);
         labelled_button(screen, "Play", "Play", {0.2f, 0.45f}, {300, 110}, menu, "playButton");
-        labelled_button(screen, "Rate Us", "Rate", {0.275f, 0.12f}, kSmallButton, menu, "rateUSButton");
-        labelled_button(screen, "More Apps", "More games", {0.425f, 0.12f}, kSmallButton, menu, "moreAppsButton");
-        labelled_button(screen, "Privacy", "Privacy", {0.575f, 0.12f}, kSmallButton, menu, "privacyButton_Click");
-        labelled_button(screen, "Social", "Follow us", {0.725f, 0.12f}, kSmallButton, menu, "Facebook");
+        labelled_button(screen, "Rate Us", "Rate", {0.2f, 0.12f}, kSmallButton, menu, "rateUSButton");
+        labelled_button(screen, "More Apps", "More games", {0.35f, 0.12f}, kSmallButton, menu, "moreAppsButton");
+        labelled_button(screen, "Privacy", "Privacy", {0.5f, 0.12f}, kSmallButton, menu, "privacyButton_Click");
+        labelled_button(screen, "Social", "Follow us", {0.65f, 0.12f}, kSmallButton, menu, "Facebook");
+        labelled_button(screen, "Ad Choices", "Ad choices", {0.8f, 0.12f}, kSmallButton, consent, "openQuestion");
         labelled_button(screen, "Cross Promo", "New game!", {0.9f, 0.85f}, kSmallButton, menu, "tamsel_cp");
     }
 
@@ -120,7 +122,7 @@ struct MenuBuilder {
             pulse.duration = 0.6f;
             pulse.set_enabled(false);
         }
-        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.85f, 0.1f}, {240, 70}, menu,
+        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.81f, 0.1f}, {350, 70}, menu,
                                    "showRewardedAd");
         menu.rewardedAdsButton = &video.object();
         labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_levelselection");
@@ -249,6 +251,28 @@ struct MenuBuilder {
         dogs.NotEnoughCoins = &notice.object();
     }
 
+    // Asked at the first start (under the loading overlay until it lifts) and from the main
+    // menu's Ad choices: personalised adverts or not, the privacy policy a tap away.
+    void consent_question(Ui canvas, ConsentQuestion& consent) {
+        Ui panel = canvas.child("Consent").fill().image("dim", {0, 0, 0, 0.45f}).active(false);
+        panel.add<bt::ModalPanel>();
+        consent.questionPanel = &panel.object();
+        panel.child("Box").at({0.5f, 0.5f}, {0, 0}, {820, 460}).image("dialog");
+        panel.child("Title").at({0.5f, 0.5f}, {0, 170}, {760, 60}).text("Adverts that suit you?", 40);
+        panel.child("Question")
+            .at({0.5f, 0.5f}, {0, 70}, {740, 120})
+            .text("Barktown is free because it shows adverts. May our advert partners choose them for you "
+                  "from what they know of your device and your play? You see as many adverts either way.",
+                  24);
+        Ui choice = panel.child("Choice").at({0.5f, 0.5f}, {0, -20}, {740, 40}).text("", 22);
+        consent.choiceText = choice.label();
+        labelled_button(panel, "Yes", "Yes, personalised", {0.5f, 0.5f}, {-180, -100}, {320, 80}, consent,
+                        "acceptPersonalised");
+        labelled_button(panel, "No", "No thanks", {0.5f, 0.5f}, {180, -100}, {320, 80}, consent, "declinePersonalised");
+        labelled_button(panel, "Privacy", "Privacy policy", {0.5f, 0.5f}, {0, -185}, {260, 56}, menu,
+                        "privacyButton_Click");
+    }
+
     // Over the whole screen, dimming it: while it shows, only its buttons take clicks.
     void exit_dialog(Ui canvas) {
         Ui dialog = canvas.child("Exit Dialog").fill().image("dim", {0, 0, 0, 0.45f}).active(false);
@@ -308,6 +332,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
 
     bt::build::menu::build_adverts(scene, content);  // before the consent step starts the SDK
     scene.create_object("ConsentScript").add_component<ConsentScript>();
+    auto& consent = scene.create_object("ConsentQuestion").add_component<ConsentQuestion>();
 
     auto& menu = scene.create_object("Menus_Script_Handler").add_component<Menus_Script_Handler>();
     menu.rateUs_url = content.links.rate_page;
@@ -324,13 +349,14 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     // Its own canvas over the menu's, so the notice shows over whichever screen is up.
     Ui notice_canvas = Ui::canvas(scene, "Notice Canvas", {1280.0f, 720.0f}, 1);
     LockNotice& notice = bt::build::menu::build_lock_notice(notice_canvas);
-    b.main_menu(canvas);
+    b.main_menu(canvas, consent);
     b.mode_selection(canvas);
     b.level_list(canvas, notice);
     bt::build::menu::build_quest_levels(canvas, menu, notice);
     Ui panel = b.dog_panel(canvas);
     b.dog_selection(panel, panel.add<Dog_Selection>(), camera);
     bt::build::menu::build_timed_effects(scene);
+    b.consent_question(canvas, consent);
     b.exit_dialog(canvas);
     b.loading_overlay(canvas);
     menu.pageNotice = bt::Ref<Notice>(&bt::build::build_page_notice(notice_canvas));

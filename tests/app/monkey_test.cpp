@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <variant>
 
@@ -14,6 +16,8 @@
 #include "engine/store/settings_store.h"
 #include "game/menu/MyStoreHandler.h"
 #include "scenes/content/content_loader.h"
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -72,6 +76,37 @@ TEST_F(MonkeyTest, ASeedReplaysTheSameRun) {
     EXPECT_NE(out.str().substr(out.str().find('\n')), first.substr(first.find('\n'))) << "another seed, another run";
 }
 
+// "unrequested full-screen adverts: N in M minutes of play": N and M, or {-1, -1} without the line.
+std::pair<double, double> unrequested_adverts(const std::string& out) {
+    std::smatch m;
+    static const std::regex line("unrequested full-screen adverts: ([0-9]+) in ([0-9.]+) minutes of play\n");
+    if (!std::regex_search(out, m, line)) return {-1, -1};
+    return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// The shipped pacing holds the player to one unasked-for full-screen advert in two minutes of
+// play; the same run with the cap off meets them at every step.
+TEST_F(MonkeyTest, ClosingLineCountsUnrequestedAdvertsAgainstMinutesOfPlay) {
+    ASSERT_EQ(run({"--headless", "--monkey", "1000", "--seed", "3", "--data-dir", (dir / "paced").string()}), 0) << out.str();
+    const auto [paced, minutes] = unrequested_adverts(out.str());
+    ASSERT_GT(minutes, 10) << out.str();
+    EXPECT_LE(paced / minutes, 0.5) << out.str();
+
+    const fs::path content = dir / "unpaced_content";
+    fs::copy(bt::shipped_content_dir(), content);
+    nlohmann::json ads = nlohmann::json::parse(std::ifstream(content / "ads.json"));
+    for (auto& [format, pacing] : ads["pacing"].items()) pacing = {{"interval", 0}, {"after_app_open", 0}};
+    std::ofstream(content / "ads.json") << ads.dump(1);
+    ASSERT_EQ(run({"--headless", "--monkey", "1000", "--seed", "3", "--content", content.string(), "--data-dir",
+                   (dir / "unpaced").string()}),
+              0)
+        << out.str();
+    const auto [unpaced, unpaced_minutes] = unrequested_adverts(out.str());
+    ASSERT_GT(unpaced_minutes, 10) << out.str();
+    EXPECT_GT(unpaced / unpaced_minutes, 1.0) << out.str();
+    EXPECT_GT(unpaced, 3 * paced) << out.str();
+}
+
 TEST(MonkeyInvariants, EachBrokenInvariantIsNamed) {
     bt::Log::set_echo(false);
     auto content = bt::load_content(bt::shipped_content_dir());
@@ -117,6 +152,14 @@ TEST(MonkeyInvariants, EachBrokenInvariantIsNamed) {
     EXPECT_NE(broken.find("MyStoreHandler.myStoreInstance is empty while a MyStoreHandler is live"), std::string::npos)
         << broken;
     MyStoreHandler::myStoreInstance = registered;
+
+    // A stored yes that the adverts were never told of.
+    engine.store().set_int("ConsentValue", 2);
+    EXPECT_NE(bt::MonkeyInvariants::check(engine).find(
+                  "the ad manager's consent is false while \"ConsentValue\" allows personalised adverts"),
+              std::string::npos);
+    engine.store().set_int("ConsentValue", 1);
+    EXPECT_EQ(bt::MonkeyInvariants::check(engine), "");
     bt::Log::set_echo(true);
 }
 

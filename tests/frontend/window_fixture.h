@@ -14,6 +14,7 @@
 #include "app/game_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/store/settings_store.h"
 #include "frontend/windowed_game.h"
 #include "scenes/content/content_loader.h"
 
@@ -33,6 +34,8 @@ struct WindowFixture : ::testing::Test {
         Log::set_echo(false);
         engine = std::make_unique<Engine>();
         install_game(*engine, GameSetup{}, shipped_content());
+        // A player who has answered the consent question: the menu opens without it.
+        engine->store().set_int("ConsentValue", 2);
         controls = std::make_unique<AnimalPlayerControls>(*engine);
         game = std::make_unique<frontend::WindowedGame>(*engine, controls.get());
         frontend::WindowOptions options;

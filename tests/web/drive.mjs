@@ -32,6 +32,7 @@ const BUTTON = {
   skipIntro: '/Skip_canvas/Skip_Button',  // the level's opening fly-over
   home: '/Pause_Panel/Window/Home_Button',
   privacy: '/Main Menu/Privacy',
+  consentYes: '/Consent/Yes',  // the first start's question: personalised adverts, yes
 };
 // content/links.json's privacy_page.
 const PRIVACY_PAGE = 'https://barktown.example.invalid/privacy';
@@ -269,6 +270,11 @@ async function main() {
         const after = await audio();
         if (after !== 'running' && after !== 'none') run.fail(`sound is ${after} after the first press (was ${before})`);
         return `${what}; sound ${before} -> ${after}`;
+      }],
+      ['consent', async () => {
+        const at = await run.press(BUTTON.consentYes);
+        await run.settle(SETTLE_MS.click);
+        return `answered the advert question: personalised ${at}`;
       }],
       ['play', async () => { const at = await run.press(BUTTON.play); await run.settle(SETTLE_MS.click); return `clicked Play ${at}`; }],
       ['advert-after-play', async () => {

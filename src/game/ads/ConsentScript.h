@@ -1,5 +1,6 @@
-// ConsentScript: records the player's consent and starts the advertising SDK when enabled, then
-// asks once more two seconds of game time later in case the first start did not take.
+// ConsentScript: records that consent was asked for and starts the advertising SDK when enabled,
+// with the player's answer to the consent question (ConsentQuestion) as its consent, then asks
+// once more two seconds of game time later in case the first start did not take.
 #pragma once
 
 #include "engine/core/component.h"

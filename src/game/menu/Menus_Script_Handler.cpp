@@ -6,6 +6,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/GameConstants.h"
 #include "game/core/QualityRules.h"
@@ -57,6 +58,7 @@ BT_REFLECT(Menus_Script_Handler) {
         .op("level_selection_initaliztion", &Menus_Script_Handler::level_selection_initaliztion)
         .op("levelCheck_mode1", &Menus_Script_Handler::levelCheck_mode1)
         .op("showRewardedAd", &Menus_Script_Handler::showRewardedAd)
+        .op("levelUnlockReward", &Menus_Script_Handler::levelUnlockReward)
         .op("hide_all_banners", &Menus_Script_Handler::hide_all_banners)
         .op("show_banner", &Menus_Script_Handler::show_banner)
         .op("Set_OptimisationParameters", &Menus_Script_Handler::Set_OptimisationParameters);
@@ -282,9 +284,40 @@ void Menus_Script_Handler::levelCheck_mode1() {
     if (current >= 0 && current < static_cast<int64_t>(levels_Mode1.size()))
         if (bt::GameObject* button = levels_Mode1[static_cast<std::size_t>(current)].get())
             if (auto* pulse = button->get_component<TweenManager>()) pulse->set_enabled(true);
+    // With every level open the video has nothing left to unlock; otherwise it names the level.
+    show(rewardedAdsButton, unlocked < kMaxLevel);
+    if (rewardedAdsButton && unlocked >= 1 && unlocked < kMaxLevel)
+        if (bt::GameObject* label = rewardedAdsButton->find_child("Label"))
+            if (auto* text = label->get_component<bt::Text>()) text->text = "Watch to unlock level " + std::to_string(unlocked + 1);
 }
 
-void Menus_Script_Handler::showRewardedAd() { modes_rewards = Rewarded_VideoAd::Rewarded_mode1; }
+namespace {
+
+// Opens the level after the highest open one; the last level is as far as a video goes.
+void unlock_next_level() {
+    const int32_t unlocked = store().get_int("unlockLevel_mode2", 1);
+    if (unlocked >= 1 && unlocked < Menus_Script_Handler::kMaxLevel) store().set_int("unlockLevel_mode2", unlocked + 1);
+}
+
+}  // namespace
+
+void Menus_Script_Handler::showRewardedAd() {
+    modes_rewards = Rewarded_VideoAd::Rewarded_mode1;
+    SoundManager_Script::click();
+    bt::Ref<Menus_Script_Handler> self(this);
+    KivAdsManager::ShowRewardedAd(
+        [self] {
+            // Paid even when the menu has gone meanwhile; the list shows it when it opens again.
+            if (self) self->levelUnlockReward();
+            else unlock_next_level();
+        },
+        [] {});  // no video to show: nothing opens
+}
+
+void Menus_Script_Handler::levelUnlockReward() {
+    unlock_next_level();
+    levelCheck_mode1();
+}
 
 // ---------------------------------------------------------------- banners
 

@@ -69,7 +69,8 @@ public:
     void tamsel_cp();
     void level_selection_initaliztion();
     void levelCheck_mode1();
-    void showRewardedAd();
+    void showRewardedAd();      // the level list's video: watched to its end it opens the next level
+    void levelUnlockReward();   // what that video pays; the button hides once every level is open
     void hide_all_banners();
     void show_banner();
     // The memory-tier rule (QualityRules::apply_menu): point lights, camera, quality level.

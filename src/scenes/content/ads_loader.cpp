@@ -1,6 +1,8 @@
 #include "scenes/content/ads_loader.h"
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "scenes/content/json_reader.h"
 
@@ -41,6 +43,39 @@ struct UnitReader {
     }
 };
 
+// How long a cap may hold a format back: an hour is more than any network asks.
+constexpr float kMaxPacingSeconds = 3600;
+
+float pacing_seconds(const JsonReader& r) {
+    float s = r.number();
+    if (s < 0) r.fail("must not be negative");
+    if (s > kMaxPacingSeconds) r.fail("must be at most 3600 seconds");
+    return s;
+}
+
+// "pacing": {"interstitial": {"interval": 120, "after_app_open": 60}, ...}, one entry for each
+// paced format; a format left out fills whenever its unit does.
+std::map<ads::AdFormat, ads::AdPacing> read_pacing(const JsonReader& r) {
+    std::map<ads::AdFormat, ads::AdPacing> out;
+    for (const std::string& name : r.keys()) {
+        JsonReader entry = r.at(name);
+        ads::AdFormat format{};
+        if (!ads::format_from_name(name, format))
+            entry.fail("\"" + name + "\" is not an advert format (interstitial or rewarded_interstitial)");
+        if (!ads::is_paced_format(format))
+            entry.fail("only interstitial and rewarded_interstitial are paced: the player asks for a rewarded "
+                       "video, the app-open advert comes once a launch and banners stay on screen");
+        for (const std::string& field : entry.keys())
+            if (field != "interval" && field != "after_app_open")
+                entry.at(field).fail("unknown field \"" + field + "\" (interval, after_app_open)");
+        ads::AdPacing pacing;
+        pacing.interval = pacing_seconds(entry.at("interval"));
+        pacing.after_app_open = pacing_seconds(entry.at("after_app_open"));
+        out[format] = pacing;
+    }
+    return out;
+}
+
 }  // namespace
 
 AdsContent read_ads(const std::filesystem::path& file) {
@@ -57,6 +92,7 @@ AdsContent read_ads(const std::filesystem::path& file) {
     c.rewarded = units.list(r.at("rewarded"), ads::AdFormat::Rewarded);
     c.rewarded_interstitial = units.list(r.at("rewarded_interstitial"), ads::AdFormat::RewardedInterstitial);
     c.app_open = units.read(r.at("app_open"), ads::AdFormat::AppOpen);
+    c.sdk.pacing = read_pacing(r.at("pacing"));
     return c;
 }
 

@@ -97,6 +97,13 @@ JsonReader JsonReader::at(const std::string& key) const {
 
 bool JsonReader::has(const std::string& key) const { return value_.is_object() && value_.contains(key); }
 
+std::vector<std::string> JsonReader::keys() const {
+    if (!value_.is_object()) fail("expected an object");
+    std::vector<std::string> out;
+    for (auto it = value_.begin(); it != value_.end(); ++it) out.push_back(it.key());
+    return out;
+}
+
 JsonReader JsonReader::element(std::size_t i) const {
     if (!value_.is_array()) fail("expected a list");
     return JsonReader(value_.at(i), file_, path_ + "[" + std::to_string(i) + "]");

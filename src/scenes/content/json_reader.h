@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@ public:
 
     JsonReader at(const std::string& key) const;        // a required field
     bool has(const std::string& key) const;
+    std::vector<std::string> keys() const;              // of an object, in the file's order; throws when not one
     JsonReader element(std::size_t i) const;
     std::size_t size() const;                            // of an array; throws when not one
 

@@ -30,6 +30,10 @@ bool earns_reward(AdFormat format) {
     return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
 }
 
+bool is_paced_format(AdFormat format) {
+    return format == AdFormat::Interstitial || format == AdFormat::RewardedInterstitial;
+}
+
 std::string_view position_name(AdPosition position) {
     const auto i = static_cast<std::size_t>(position);
     return i < kPositionNames.size() ? kPositionNames[i] : "unknown position";

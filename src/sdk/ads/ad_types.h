@@ -22,6 +22,10 @@ bool format_from_name(std::string_view name, AdFormat& out);
 bool is_full_screen(AdFormat format);
 // Formats whose show earns a reward once the video has played to its end.
 bool earns_reward(AdFormat format);
+// Formats whose fill is paced: the full-screen adverts that come up during play without the
+// player asking (interstitial, rewarded interstitial). A rewarded video is asked for, and the
+// app-open advert comes once a launch.
+bool is_paced_format(AdFormat format);
 
 // Where a banner sits: the same values as the game's banner positions.
 enum class AdPosition : int32_t {

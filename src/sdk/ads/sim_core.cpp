@@ -1,6 +1,7 @@
 #include "sdk/ads/sim_core.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -20,6 +21,14 @@ int64_t value_micros(AdFormat format) {
 }
 
 bool presents(AdFormat format) { return format == AdFormat::RewardedInterstitial || format == AdFormat::AppOpen; }
+
+bool is_app_open(AdFormat format) { return format == AdFormat::AppOpen; }
+
+// "57.2"
+std::string tenths(double seconds) {
+    const auto t = static_cast<int64_t>(std::ceil(seconds * 10));
+    return std::to_string(t / 10) + "." + std::to_string(t % 10);
+}
 
 }  // namespace
 
@@ -79,6 +88,7 @@ void SimCore::load(const std::shared_ptr<SimAdState>& ad, const AdRequest& reque
     ad->loaded = false;
     ad->shown = false;
     requests_.push_back({ad->format, ad->unit, request, ad->size, ad->position, now_});
+    if (ad->format == AdFormat::AppOpen) app_opens_coming_.insert(ad->id);
     if (ad->format == AdFormat::Banner)
         bt::log("Ads SDK: banner request for ", ad->unit, " (", to_string(ad->size), ", ", position_name(ad->position),
                 "; ", request.describe(), ")");
@@ -101,7 +111,32 @@ std::string SimCore::fill_failure(const SimAdState& ad) const {
         return "Ad unit \"" + ad.unit + "\" serves " + std::string(format_name(unit.format)) + " adverts, not " +
                std::string(format_name(ad.format)) + ".";
     if (!fill_ || !unit.fills) return "No fill.";
+    if (const double wait = pacing_wait_locked(ad.format); wait > 0) {
+        bt::log("Ads SDK: ", format_name(ad.format), " ", ad.unit, " not filled: paced, the next fill in ",
+                std::isinf(wait) ? std::string("a while") : tenths(wait) + " s");
+        return "No fill.";
+    }
     return {};
+}
+
+bool SimCore::on_screen_locked(bool (*which)(AdFormat)) const { return shown_ && which(shown_->ad->format); }
+
+double SimCore::pacing_wait_locked(AdFormat format) const {
+    auto it = config_.pacing.find(format);
+    if (it == config_.pacing.end()) return 0;
+    const AdPacing& pacing = it->second;
+    double wait = 0;
+    // While the advert that starts a wait is on screen (or, for the app-open, still coming), the
+    // wait has not begun: it runs from the moment that advert leaves.
+    if (pacing.interval > 0) {
+        if (on_screen_locked(is_paced_format)) wait = HUGE_VAL;
+        else if (paced_closed_at_) wait = std::max(wait, *paced_closed_at_ + pacing.interval - now_);
+    }
+    if (pacing.after_app_open > 0) {
+        if (on_screen_locked(is_app_open) || !app_opens_coming_.empty()) wait = HUGE_VAL;
+        else if (app_open_closed_at_) wait = std::max(wait, *app_open_closed_at_ + pacing.after_app_open - now_);
+    }
+    return wait > kDueSlack ? wait : 0;
 }
 
 void SimCore::show(const std::shared_ptr<SimAdState>& ad, FullScreenAd::RewardCallback on_reward) {
@@ -118,6 +153,7 @@ void SimCore::show(const std::shared_ptr<SimAdState>& ad, FullScreenAd::RewardCa
     ad->shown = true;
     ad->loaded = false;
     shown_ = Shown{ad, now_, false, std::move(on_reward)};
+    ++shows_[static_cast<std::size_t>(ad->format)];
     bt::log("Ads SDK: ", format_name(ad->format), " ", ad->unit, " on screen");
     queue_event(ad, presents(ad->format) ? AdEventKind::Presented : AdEventKind::Opening);
     queue_event(ad, AdEventKind::Impression);
@@ -128,6 +164,7 @@ void SimCore::destroy(SimAdState& ad) {
     std::lock_guard lock(mutex_);
     ad.destroyed = true;
     ad.loaded = false;
+    app_opens_coming_.erase(ad.id);
     // A destroyed advert that is on screen stays there until it is closed, but says nothing.
 }
 
@@ -142,11 +179,13 @@ SimCore::Delivery SimCore::deliver(Job& job) {
             std::shared_ptr<SimAdState> ad = job.ad;
             // An advert destroyed or loaded again since answers nothing.
             if (ad->destroyed || ad->load_serial != job.serial) {
+                if (ad->destroyed) app_opens_coming_.erase(ad->id);
                 if (!job.done) return {};
                 return [done = std::move(job.done)] { done(false, "The advert was destroyed before it loaded."); };
             }
             std::string why = job.refusal.empty() ? fill_failure(*ad) : job.refusal;
             const bool filled = why.empty();
+            if (!filled) app_opens_coming_.erase(ad->id);
             const AdValue value{"USD", value_micros(ad->format)};
             return [ad, filled, why = std::move(why), value, done = std::move(job.done)] {
                 AdEvent e;
@@ -268,6 +307,11 @@ bool SimCore::close_shown() {
     if (!shown_) return false;
     std::shared_ptr<SimAdState> ad = shown_->ad;
     shown_.reset();
+    if (is_paced_format(ad->format)) paced_closed_at_ = now_;
+    if (ad->format == AdFormat::AppOpen) {
+        app_open_closed_at_ = now_;
+        app_opens_coming_.erase(ad->id);
+    }
     bt::log("Ads SDK: ", format_name(ad->format), " ", ad->unit, " closed");
     queue_event(ad, presents(ad->format) ? AdEventKind::Dismissed : AdEventKind::Closed);
     return true;
@@ -317,6 +361,26 @@ bool SimCore::set_unit_latency(const std::string& unit, double seconds) {
 bool SimCore::knows_unit(const std::string& unit) const {
     std::lock_guard lock(mutex_);
     return units_.count(unit) > 0;
+}
+
+void SimCore::set_pacing(double interval) {
+    std::lock_guard lock(mutex_);
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::RewardedInterstitial}) {
+        AdPacing& pacing = config_.pacing[format];
+        pacing.interval = interval;
+        if (interval <= 0) pacing.after_app_open = 0;
+    }
+}
+
+double SimCore::pacing_wait(AdFormat format) const {
+    std::lock_guard lock(mutex_);
+    return pacing_wait_locked(format);
+}
+
+int64_t SimCore::shows(AdFormat format) const {
+    std::lock_guard lock(mutex_);
+    const auto i = static_cast<std::size_t>(format);
+    return i < shows_.size() ? shows_[i] : 0;
 }
 
 std::vector<AdRequestRecord> SimCore::requests() const {

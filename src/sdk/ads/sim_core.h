@@ -3,16 +3,21 @@
 // screen. Answers wait on the SDK's clock (engine seconds, moved on by take_due); take_due
 // hands back what is due as deliveries for the SDK's thread to run.
 //
+// Paced formats (AdSdkConfig::pacing) are judged when a load answers: inside the cap the
+// answer is "No fill." after the unit's usual latency.
+//
 // The handles (SimBannerView, SimFullScreenAd) reach it through a weak pointer, so a handle
 // that outlives the SDK does nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,13 @@ public:
     bool knows_unit(const std::string& unit) const;
     std::vector<AdRequestRecord> requests() const;
 
+    // --- pacing
+    // Every paced format's interval; 0 switches pacing off, the hold after the app-open too.
+    void set_pacing(double interval);
+    // Seconds until a load of `format` answering now could fill again (0: it may fill now).
+    double pacing_wait(AdFormat format) const;
+    int64_t shows(AdFormat format) const;  // full-screen adverts of the format put on screen
+
 private:
     struct Job {
         enum class Kind { Init, Load, Emit, Reward } kind = Kind::Emit;
@@ -99,6 +111,8 @@ private:
     double latency_of(const std::string& unit) const;
     Delivery deliver(Job& job);                               // under the lock
     bool end_video_locked();
+    double pacing_wait_locked(AdFormat format) const;
+    bool on_screen_locked(bool (*which)(AdFormat)) const;
 
     mutable std::mutex mutex_;
     AdSdkConfig config_;
@@ -112,6 +126,11 @@ private:
     std::vector<std::weak_ptr<SimAdState>> banners_;  // every banner made, for the screen
     std::optional<Shown> shown_;
     std::vector<AdRequestRecord> requests_;
+    std::array<int64_t, 5> shows_{};
+    // Pacing: when the last paced advert and the app-open advert left the screen, and the
+    // app-open adverts loading or loaded but not shown yet (their ids).
+    std::optional<double> paced_closed_at_, app_open_closed_at_;
+    std::set<uint64_t> app_opens_coming_;
 };
 
 }  // namespace bt::ads

@@ -57,6 +57,10 @@ public:
     bool set_unit_latency(const std::string& unit, double seconds) { return core_->set_unit_latency(unit, seconds); }
     bool knows_unit(const std::string& unit) const { return core_->knows_unit(unit); }
     std::vector<AdRequestRecord> requests() const { return core_->requests(); }
+    // Every paced format's interval in seconds; 0: no pacing at all.
+    void set_pacing(double interval) { core_->set_pacing(interval); }
+    double pacing_wait(AdFormat format) const { return core_->pacing_wait(format); }
+    int64_t shows(AdFormat format) const { return core_->shows(format); }
 
     bool on_sdk_thread() const { return worker_.on_worker_thread(); }
 

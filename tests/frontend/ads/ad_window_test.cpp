@@ -27,6 +27,7 @@ struct AdWindowTest : WindowFixture {
         WindowFixture::SetUp();
         if (HasFatalFailure()) return;
         sdk = &engine->service<ads::AdsService>()->simulator();
+        sdk->set_pacing(0);  // an interstitial comes whenever one is asked for
         Log::clear_capture();
         engine->load_scene_now(0);
         for (int i = 0; i < 40; ++i) frame();  // the app-open advert is up after half a second

@@ -1,4 +1,5 @@
-// The consent component: the stored consent and the two starts of the advertising SDK.
+// The consent component: the stored consent, the two starts of the advertising SDK, and the
+// consent they pass: the player's stored answer.
 #include "game/ads/ConsentScript.h"
 
 #include "engine/core/engine.h"
@@ -24,7 +25,7 @@ TEST_F(ConsentTest, StoresConsentStartsSdkNowAndTwoSecondsLater) {
     engine.create_object("Consent").add_component<ConsentScript>();
     EXPECT_EQ(engine.store().get_int("ConsentAccepted", -1), 1);
     EXPECT_EQ(count_line(kCalling), 1) << "the first start is made on enabling";
-    EXPECT_TRUE(KivAdsManager::m_consent);
+    EXPECT_FALSE(KivAdsManager::m_consent) << "the player has not been asked yet";
 
     run_seconds(1.9);
     EXPECT_EQ(count_line(kCalling), 1);
@@ -58,11 +59,12 @@ TEST_F(ConsentTest, TheSecondStartIsSkippedWhenTheSdkCameUpMeanwhile) {
     KivAdsManager::isInitialized = true;
     run_seconds(2);
     EXPECT_EQ(count_line(kCalling), 1);
-    EXPECT_EQ(fake.calls, std::vector<std::string>{"initializeAds true"});
+    EXPECT_EQ(fake.calls, std::vector<std::string>{"initializeAds false"});
 }
 
 TEST_F(ConsentTest, EachEnablingActsAgainAndReachesTheManager) {
     register_fake();
+    engine.store().set_int("ConsentValue", 2);
     ConsentScript& consent = engine.create_object("Consent").add_component<ConsentScript>();
     run_seconds(3);
     consent.set_enabled(false);
@@ -70,6 +72,30 @@ TEST_F(ConsentTest, EachEnablingActsAgainAndReachesTheManager) {
     run_seconds(3);
     EXPECT_EQ(count_line(kCalling), 4);
     EXPECT_EQ(fake.calls, std::vector<std::string>(4, "initializeAds true"));
+}
+
+TEST_F(ConsentTest, BothStartsPassTheStoredAnswerAsTheConsent) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: absent
+        bool consent;
+    } cases[] = {
+        {"never asked", -1, false},
+        {"said yes", 2, true},
+        {"said no thanks", 1, false},
+        {"a value no answer writes", 3, false},
+    };
+    register_fake();
+    for (const Case& c : cases) {  // the absent value first, before any is stored
+        SCOPED_TRACE(c.name);
+        fake.calls.clear();
+        if (c.stored >= 0) engine.store().set_int("ConsentValue", c.stored);
+        engine.create_object(c.name).add_component<ConsentScript>();
+        run_seconds(2.2);
+        const std::string call = std::string("initializeAds ") + (c.consent ? "true" : "false");
+        EXPECT_EQ(fake.calls, std::vector<std::string>(2, call));
+        EXPECT_EQ(KivAdsManager::m_consent, c.consent);
+    }
 }
 
 }  // namespace

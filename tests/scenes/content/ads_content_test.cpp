@@ -43,6 +43,13 @@ TEST(AdsContent, ShippedUnitsAreKnownToTheSdkWithFormats) {
     EXPECT_EQ(ads.app_open, AppOpenAdManager::kDefaultAppOpenID) << "the component's own default is the shipped unit";
     EXPECT_EQ(ads.sdk.units.size(), listed);
     EXPECT_GT(ads.sdk.video_seconds, 0);
+    // The player meets at most one unasked-for full-screen advert in two minutes.
+    for (AdFormat format : {AdFormat::Interstitial, AdFormat::RewardedInterstitial}) {
+        ASSERT_TRUE(ads.sdk.pacing.count(format)) << bt::ads::format_name(format);
+        EXPECT_GE(ads.sdk.pacing.at(format).interval, 120);
+        EXPECT_GE(ads.sdk.pacing.at(format).after_app_open, 60);
+    }
+    EXPECT_FALSE(ads.sdk.pacing.count(AdFormat::Rewarded));
 }
 
 struct BadCase {
@@ -64,6 +71,20 @@ TEST(AdsContent, WrongValuesAreRefusedNamingTheFieldAndTheValue) {
         {[](json& j) { j["video_seconds"] = 0; }, "video_seconds: must be more than 0, got 0"},
         {[](json& j) { j["rewarded_interstitial_required"] = 1; }, "rewarded_interstitial_required: expected true or false"},
         {[](json& j) { j["app_open"] = json::array(); }, "app_open: expected an object"},
+        {[](json& j) { j.erase("pacing"); }, "ads.json: (top): missing field \"pacing\""},
+        {[](json& j) { j["pacing"]["rewarded"] = j["pacing"]["interstitial"]; },
+         "pacing.rewarded: only interstitial and rewarded_interstitial are paced: the player asks for a rewarded video"},
+        {[](json& j) { j["pacing"]["app_open"] = j["pacing"]["interstitial"]; }, "pacing.app_open: only interstitial and"},
+        {[](json& j) { j["pacing"]["popup"] = j["pacing"]["interstitial"]; },
+         "pacing.popup: \"popup\" is not an advert format (interstitial or rewarded_interstitial)"},
+        {[](json& j) { j["pacing"]["interstitial"]["interval"] = -120; }, "pacing.interstitial.interval: must not be negative, got -120"},
+        {[](json& j) { j["pacing"]["rewarded_interstitial"]["after_app_open"] = 7200; },
+         "pacing.rewarded_interstitial.after_app_open: must be at most 3600 seconds, got 7200"},
+        {[](json& j) { j["pacing"]["interstitial"].erase("after_app_open"); },
+         "pacing.interstitial: missing field \"after_app_open\""},
+        {[](json& j) { j["pacing"]["interstitial"]["every"] = 90; },
+         "pacing.interstitial.every: unknown field \"every\" (interval, after_app_open), got 90"},
+        {[](json& j) { j["pacing"] = json::array(); }, "pacing: expected an object"},
     };
     const fs::path dir = fs::path(::testing::TempDir()) / "content_bad_ads";
     for (const BadCase& c : cases) {
