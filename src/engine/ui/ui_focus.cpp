@@ -20,6 +20,7 @@ namespace {
 constexpr float kFadedOut = 0.05f;     // a canvas group alpha below this hides its buttons from the focus
 constexpr float kCoversScreen = 0.9f;  // of each side of the screen: a panel's dimmed backdrop
 constexpr float kSideways = 2.0f;      // how much a sideways step weighs against one straight on
+constexpr float kMainButton = 0.9f;    // of the largest button's area: as large, for the first focus
 
 UiRect screen_rect_of(const Button& b) {
     const RectTransform* rt = b.game_object().get_component<RectTransform>();
@@ -80,10 +81,14 @@ Button* UiFocus::choose(const std::vector<Button*>& buttons) const {
     if (buttons.empty()) return nullptr;
     if (Button* kept = focused_.get(); kept && std::find(buttons.begin(), buttons.end(), kept) != buttons.end())
         return kept;
+    const auto area = [](const Button* b) { return screen_rect_of(*b).size.x * screen_rect_of(*b).size.y; };
+    float largest = 0;
+    for (const Button* b : buttons) largest = std::max(largest, area(b));
     const glm::vec2 middle = ui_.screen_size() * 0.5f;
     Button* best = buttons.front();
     float nearest = std::numeric_limits<float>::max();
     for (Button* b : buttons) {
+        if (area(b) < largest * kMainButton) continue;
         const float d = glm::length(screen_rect_of(*b).center() - middle);
         if (d < nearest - 0.5f) {
             nearest = d;

@@ -4,9 +4,10 @@
 // their middle would reach (so a panel drawn over others, or a shown modal panel, keeps the
 // buttons under it out), that can be clicked, and that are not faded out by a canvas group.
 //
-// One of them has the focus: the one moved to last while it stays among them, else the one
-// nearest the middle of the screen, where a panel's main button sits (between two as near,
-// the first in reading order: rows from the top, each row from the left). A move goes to the nearest
+// One of them has the focus: the one moved to last while it stays among them, else the panel's
+// main button: of the largest buttons (within a tenth of the largest area), the one nearest
+// the middle of the screen (between two as near, the first in reading order: rows from the
+// top, each row from the left). A move goes to the nearest
 // button whose middle lies that way, the sideways distance counting twice; none that way, the
 // focus stays. Next and Previous go round the buttons in reading order.
 //
