@@ -36,6 +36,7 @@ public:
     Button* focused() const;
     // Whether the focus is shown (on the focused button, when there is one).
     bool shown() const { return shown_; }
+    void show() { shown_ = true; }
     void hide() { shown_ = false; }
 
     // True when the focus went to another button, or was shown.

@@ -59,6 +59,7 @@ bool InputMapper::step_focus(FocusMove way) {
 void InputMapper::confirm() {
     UiFocus& focus = engine_.service<UiService>()->focus();
     if (focus.shown() || !ButtonShortcuts::press(engine_, Shortcut::Confirm)) focus.press();
+    else focus.show();  // the pad or the keys are in use: the next panel shows where they are
 }
 
 void InputMapper::pad(const SDL_Event& e) {
