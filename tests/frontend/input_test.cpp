@@ -500,8 +500,9 @@ TEST_F(InputTest, APanelTakesTheDpadTheStickAndAWhilePlayKeepsThem) {
     stick_x(-30000);  // a flick left
     EXPECT_EQ(focus.focused()->game_object().name(), "Left");
     stick_x(-32000);  // still out: no second step
+    EXPECT_EQ(focus.focused()->game_object().name(), "Left");
+    EXPECT_EQ(game->input().held().move, glm::vec2(0)) << "the stick that moves the focus does not walk the dog";
     stick_x(0);
-    EXPECT_EQ(dog().input(), glm::vec2(0)) << "the dog waits while a panel is up";
     stick_x(30000);
     EXPECT_EQ(focus.focused()->game_object().name(), "Right");
     stick_x(0);

@@ -202,11 +202,10 @@ void InputMapper::pointer_up(int64_t pointer, glm::vec2 p) {
 
 PlayerInput InputMapper::held() const {
     PlayerInput in;
-    if (navigating()) return in;  // the dog waits while a panel is up
     glm::vec2 keys{(right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f), (forward_ ? 1.0f : 0.0f) - (backward_ ? 1.0f : 0.0f)};
     if (keys != glm::vec2(0.0f)) in.move = glm::normalize(keys);
     else if (joystick_.held()) in.move = joystick_.value();
-    else in.move = pads_.stick();
+    else if (!navigating()) in.move = pads_.stick();  // while it moves the focus the stick does not walk
     in.run = shift_ > 0 || pads_.run();
     return in;
 }
