@@ -114,16 +114,24 @@ Button* UiFocus::neighbour(const std::vector<Button*>& buttons, const Button& fr
         case FocusMove::Left: d = {-1, 0}; break;
         default: d = {1, 0}; break;
     }
-    const glm::vec2 start = screen_rect_of(from).center();
+    const UiRect start = screen_rect_of(from);
+    const int side = d.x != 0 ? 1 : 0;  // the axis across the move
+    // Buttons straight that way (their rects share some of the start's extent across the
+    // move) come first, the nearest of them; else the nearest by the weighted distance.
     Button* best = nullptr;
+    bool best_in_line = false;
     float best_score = std::numeric_limits<float>::max();
     for (Button* b : buttons) {
         if (b == &from) continue;
-        const glm::vec2 v = screen_rect_of(*b).center() - start;
+        const UiRect r = screen_rect_of(*b);
+        const glm::vec2 v = r.center() - start.center();
         const float along = glm::dot(v, d);
         if (along < 1.0f) continue;  // not that way
-        const float score = along + kSideways * std::abs(v.x * d.y - v.y * d.x);
-        if (score < best_score) {
+        const bool in_line = std::min(r.max()[side], start.max()[side]) > std::max(r.min[side], start.min[side]);
+        // In line, the sideways offset only parts two as near (the middle one of a row above).
+        const float score = along + (in_line ? 1e-3f : kSideways) * std::abs(v[side]);
+        if ((in_line && !best_in_line) || (in_line == best_in_line && score < best_score)) {
+            best_in_line = in_line;
             best_score = score;
             best = b;
         }

@@ -7,12 +7,16 @@
 // One of them has the focus: the one moved to last while it stays among them, else the panel's
 // main button: of the largest buttons (within a tenth of the largest area), the one nearest
 // the middle of the screen (between two as near, the first in reading order: rows from the
-// top, each row from the left). A move goes to the nearest
-// button whose middle lies that way, the sideways distance counting twice; none that way, the
-// focus stays. Next and Previous go round the buttons in reading order.
+// top, each row from the left).
+//
+// A move goes to the nearest button straight that way (its rect beside the focused one's
+// across the move), else to the nearest whose middle lies that way, the sideways distance
+// counting twice; none that way, the focus stays. Next and Previous go round the buttons in
+// reading order.
 //
 // The focus is shown from the first move or press until the pointer is used (hide()); a move
-// or a press while it is hidden only shows it, so the first touch of a pad never clicks.
+// or a press while it is hidden only shows it, so the first touch of a pad never clicks
+// something the player cannot see.
 #pragma once
 
 #include <vector>

@@ -104,10 +104,12 @@ TEST_F(Focus, StartsOnTheLargestButtonNearestTheMiddleAndKeepsItWhileItIsThere) 
 }
 
 TEST_F(Focus, MovesGoToTheNearestButtonThatWay) {
-    // A keypad-like grid with a wide button under it, and one off to the upper right.
+    // A keypad-like grid with a wide button under it, one off to the upper right and two in
+    // the lower corners.
     //   A B C        K
     //   D E F
     //   [ Wide ]
+    // L               R
     button(root(), "A", {-200, 150});
     button(root(), "B", {0, 150});
     button(root(), "C", {200, 150});
@@ -116,6 +118,8 @@ TEST_F(Focus, MovesGoToTheNearestButtonThatWay) {
     button(root(), "F", {200, 50});
     button(root(), "Wide", {0, -100}, {500, 60});
     button(root(), "K", {520, 250});
+    button(root(), "L", {-450, -250});
+    button(root(), "R", {450, -250});
     const std::vector<Button*> list = focus().buttons();
     const auto find = [&](std::string_view name) {
         for (Button* b : list)
@@ -129,12 +133,15 @@ TEST_F(Focus, MovesGoToTheNearestButtonThatWay) {
     };
     const Case cases[] = {
         {"E", FocusMove::Up, "B"},      {"E", FocusMove::Down, "Wide"}, {"E", FocusMove::Left, "D"},
-        {"E", FocusMove::Right, "F"},   {"K", FocusMove::Up, nullptr},  {"A", FocusMove::Left, nullptr},
+        {"E", FocusMove::Right, "F"},   {"K", FocusMove::Up, nullptr},  {"L", FocusMove::Left, nullptr},
         {"D", FocusMove::Down, "Wide"}, {"Wide", FocusMove::Up, "E"},   {"C", FocusMove::Right, "K"},
-        {"K", FocusMove::Left, "C"},    {"K", FocusMove::Down, "C"},    {"Wide", FocusMove::Down, nullptr},
+        {"K", FocusMove::Left, "C"},    {"K", FocusMove::Down, "R"},    {"Wide", FocusMove::Down, "L"},
         // Reading order: K's row is above A's; it goes round.
-        {"K", FocusMove::Next, "A"},    {"C", FocusMove::Next, "D"},    {"K", FocusMove::Previous, "Wide"},
-        {"Wide", FocusMove::Next, "K"},
+        {"K", FocusMove::Next, "A"},    {"C", FocusMove::Next, "D"},    {"K", FocusMove::Previous, "R"},
+        {"Wide", FocusMove::Next, "L"}, {"R", FocusMove::Next, "K"},
+        // Straight across beats a nearer button off the line; in line the nearest, then the middle one.
+        {"L", FocusMove::Right, "R"},   {"R", FocusMove::Left, "L"},    {"Wide", FocusMove::Up, "E"},
+        {"L", FocusMove::Up, "D"},      {"A", FocusMove::Left, "L"},
     };
     for (const Case& c : cases) {
         Button* from = find(c.from);
