@@ -531,5 +531,53 @@ TEST_F(InputTest, APanelTakesTheDpadTheStickAndAWhilePlayKeepsThem) {
     EXPECT_FALSE(focus.shown());
 }
 
+// Real pads on SDL's own path: virtual controllers plugged in, opened as they arrive, moved by
+// SDL's joystick state, and one pulled out.
+TEST_F(InputTest, VirtualPadsComeAndGoOnSdlsOwnPath) {
+    Ui hud = Ui::canvas(*engine->active_scene(), "Pad_HUD", {1280.0f, 720.0f}, 2);
+    int pauses = 0;
+    hud.child("Pause_Button").at({0.5f, 1}, {0, -60}, {80, 80}).image("button").object().add_component<Button>().add_listener(
+        [&] { ++pauses; });
+    // The test's window is hidden, without the focus SDL otherwise wants for stick input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    const int before = game->input().pads().open_count();
+    const int first = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(first, 0) << SDL_GetError();
+    const int second = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(second, 0) << SDL_GetError();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(game->input().pads().open_count(), before + 2);
+    SDL_Joystick* one = SDL_JoystickOpen(first);
+    SDL_Joystick* two = SDL_JoystickOpen(second);
+    ASSERT_TRUE(one && two) << SDL_GetError();
+
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // forward
+    SDL_JoystickSetVirtualAxis(two, SDL_CONTROLLER_AXIS_LEFTY, 1500);    // resting
+    frame();
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f);
+    SDL_JoystickClose(two);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(second), 0) << SDL_GetError();
+    frame();
+    frame();
+    EXPECT_EQ(game->input().pads().open_count(), before + 1);
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f) << "the other pad still walks the dog";
+    EXPECT_EQ(pauses, 1) << "a pad pulled out in play pauses";
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    frame();
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+    SDL_JoystickClose(one);
+    SDL_JoystickDetachVirtual(first);
+    frame();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 }  // namespace
 }  // namespace bt::test

@@ -69,6 +69,7 @@ public:
     glm::vec2 look_turn() const;  // likewise, in half turns (see PlayerControls::look)
     bool quit_requested() const { return quit_; }
     const TouchJoystick& joystick() const { return joystick_; }
+    const GameControllers& pads() const { return pads_; }
 
 private:
     void key(const SDL_Event& e, bool down);
