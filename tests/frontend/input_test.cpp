@@ -520,6 +520,13 @@ TEST_F(InputTest, APanelTakesTheDpadTheStickAndAWhilePlayKeepsThem) {
     key(SDL_SCANCODE_RETURN, false);
     frame();
     EXPECT_EQ(clicks["Right"], 2);
+    // Back in play the ring goes, and comes back with the next panel.
+    panel.active(false);
+    frame();
+    EXPECT_FALSE(focus.shown()) << "no focus ring in play";
+    panel.active(true);
+    frame();
+    EXPECT_TRUE(focus.shown());
     // A click with the mouse hides the focus.
     SDL_Event m{};
     m.type = SDL_MOUSEBUTTONDOWN;

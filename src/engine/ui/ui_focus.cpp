@@ -143,7 +143,7 @@ bool UiFocus::move(FocusMove way) {
     const std::vector<Button*> list = buttons();
     Button* current = choose(list);
     if (!current) return false;
-    if (!shown_) {
+    if (!shown()) {
         shown_ = true;
         focused_ = Ref<Button>(current);
         return true;
@@ -157,7 +157,7 @@ bool UiFocus::press() {
     Button* current = choose(buttons());
     if (!current) return false;
     focused_ = Ref<Button>(current);
-    if (!shown_) {
+    if (!shown()) {
         shown_ = true;
         return false;
     }

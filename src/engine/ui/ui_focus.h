@@ -38,10 +38,14 @@ public:
     std::vector<Button*> buttons() const;
     // The button with the focus (null when there are none), whether it is shown or not.
     Button* focused() const;
-    // Whether the focus is shown (on the focused button, when there is one).
-    bool shown() const { return shown_; }
+    // Whether the focus is shown (on the focused button, when there is one): the player uses
+    // the keys or a pad, and the focus takes their navigation now.
+    bool shown() const { return shown_ && in_use_; }
     void show() { shown_ = true; }
     void hide() { shown_ = false; }
+    // Whether the focus takes the navigation input now; the front end says (not in play, where
+    // the same keys and pad steer the dog).
+    void set_in_use(bool in_use) { in_use_ = in_use; }
 
     // True when the focus went to another button, or was shown.
     bool move(FocusMove way);
@@ -61,6 +65,7 @@ private:
     const UiService& ui_;
     Ref<Button> focused_;
     bool shown_ = false;
+    bool in_use_ = true;
 };
 
 }  // namespace bt

@@ -17,7 +17,10 @@ InputMapper::InputMapper(Engine& engine, PlayerControls* controls) : engine_(eng
 void InputMapper::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
-    case SDL_KEYDOWN: key(e, true); break;
+    case SDL_KEYDOWN:
+        key(e, true);
+        refresh_focus();
+        break;
     case SDL_KEYUP: key(e, false); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -40,8 +43,16 @@ void InputMapper::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) release_all();
         break;
-    default: pad(e); break;
+    default:
+        pad(e);
+        refresh_focus();
+        break;
     }
+}
+
+void InputMapper::refresh_focus() {
+    // No focus ring in play: there the keys and the pad steer the dog.
+    if (UiService* ui = engine_.service<UiService>()) ui->focus().set_in_use(navigating());
 }
 
 bool InputMapper::navigating() const {
@@ -52,12 +63,15 @@ bool InputMapper::navigating() const {
 
 bool InputMapper::step_focus(FocusMove way) {
     if (!navigating()) return false;
-    engine_.service<UiService>()->focus().move(way);
+    UiFocus& focus = engine_.service<UiService>()->focus();
+    focus.set_in_use(true);
+    focus.move(way);
     return true;
 }
 
 void InputMapper::confirm() {
     UiFocus& focus = engine_.service<UiService>()->focus();
+    focus.set_in_use(true);
     if (focus.shown() || !ButtonShortcuts::press(engine_, Shortcut::Confirm)) focus.press();
     else focus.show();  // the pad or the keys are in use: the next panel shows where they are
 }
@@ -219,6 +233,7 @@ glm::vec2 InputMapper::look_turn() const {
 }
 
 void InputMapper::end_frame() {
+    refresh_focus();  // a panel may have come or gone
     if (controls_) {
         controls_->hold(held());
         controls_->look(look_turn());

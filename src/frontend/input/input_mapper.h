@@ -82,6 +82,7 @@ private:
     // A focus step or Enter/A while navigating; false when not navigating.
     bool step_focus(FocusMove way);
     void confirm();
+    void refresh_focus();  // tells the UI's focus whether it is in use now
 
     Engine& engine_;
     PlayerControls* controls_;
