@@ -10,6 +10,11 @@ AnimalController* AnimalPlayerControls::player() const {
     return o ? o->get_component<AnimalController>() : nullptr;
 }
 
+bool AnimalPlayerControls::steering() const {
+    const AnimalController* animal = player();
+    return animal && animal->is_active_and_enabled();
+}
+
 void AnimalPlayerControls::hold(const frontend::PlayerInput& input) {
     AnimalController* animal = player();
     if (!animal) {

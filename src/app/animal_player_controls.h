@@ -26,6 +26,7 @@ public:
     void jump() override;
     void attack() override;
     void look(glm::vec2 turn) override;
+    bool steering() const override;
 
     AnimalController* player() const;  // null when no player is about
 

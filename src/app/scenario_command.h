@@ -73,7 +73,11 @@ using ExpectedStore = std::variant<std::int64_t, std::string, Absent>;
 // An int also matches a float field (within the float tolerance).
 using ExpectedField = std::variant<std::int64_t, double, bool, std::string, NoneRef, SetRef>;
 
-enum class KeyName { back };
+// back is the device's back key; the others are the keyboard's, as the window maps them.
+enum class KeyName { back, up, down, left, right, tab, enter };
+
+// A game controller's buttons, as the window maps them.
+enum class PadButton { a, b, x, y, start, back, up, down, left, right, lb, rb };
 
 // --- Setting up the world -------------------------------------------------------------------
 
@@ -152,10 +156,30 @@ struct Call {  // call TARGET OPERATION [ARG]
     bool operator==(const Call&) const = default;
 };
 
-struct Key {  // key back: the key goes down in the next frame
+struct Key {  // key back: the key goes down in the next frame; key up|down|left|right|tab|enter: pressed and let go
     static constexpr std::string_view keyword = "key";
     KeyName key = KeyName::back;
     bool operator==(const Key&) const = default;
+};
+
+struct PadPress {  // pad N BUTTON: controller N's button pressed and let go
+    static constexpr std::string_view keyword = "pad";
+    int pad = 0;
+    PadButton button = PadButton::a;
+    bool operator==(const PadPress&) const = default;
+};
+
+struct PadStick {  // pad N stick X Y: controller N's left stick held there (-1..1, y forward)
+    static constexpr std::string_view keyword = "pad";
+    int pad = 0;
+    double x = 0, y = 0;
+    bool operator==(const PadStick&) const = default;
+};
+
+struct PadUnplug {  // pad N unplug
+    static constexpr std::string_view keyword = "pad";
+    int pad = 0;
+    bool operator==(const PadUnplug&) const = default;
 };
 
 struct MoveToPoint {  // move TARGET X Y Z: the object and its body
@@ -324,6 +348,12 @@ struct ExpectTimeScale {  // expect timescale X
     bool operator==(const ExpectTimeScale&) const = default;
 };
 
+struct ExpectFocus {  // expect focus TARGET: the UI's focus is shown on TARGET's button
+    static constexpr std::string_view keyword = "expect focus";
+    Target target;
+    bool operator==(const ExpectFocus&) const = default;
+};
+
 struct ExpectLog {  // expect log "SUBSTRING" [N]
     static constexpr std::string_view keyword = "expect log";
     std::string text;
@@ -363,10 +393,11 @@ struct ExpectNoEvent {  // expect noevent "NAME"
 };
 
 using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Click, Call,
-                            Key, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency, AdsPacing, AdsFinish, AdsClose,
+                            Key, PadPress, PadStick, PadUnplug, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency,
+                            AdsPacing, AdsFinish, AdsClose,
                             AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, ExpectActive, ExpectText,
                             ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectCount,
-                            ExpectInstances, ExpectScene, ExpectTimeScale, ExpectLog, ExpectNoLog, ExpectAdsShowing,
+                            ExpectInstances, ExpectScene, ExpectTimeScale, ExpectFocus, ExpectLog, ExpectNoLog, ExpectAdsShowing,
                             ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;
 
 struct Command {

@@ -265,8 +265,33 @@ Action move(LineReader& in) {
 
 Action key(LineReader& in) {
     const Token& key = in.take("KEY");
-    if (!is_word(key, "back")) fail("unknown key " + shown(key) + " (usage: " + str(in.usage) + ")");
-    return Key{KeyName::back};
+    static constexpr std::pair<std::string_view, KeyName> kKeys[] = {
+        {"back", KeyName::back}, {"up", KeyName::up},   {"down", KeyName::down},   {"left", KeyName::left},
+        {"right", KeyName::right}, {"tab", KeyName::tab}, {"enter", KeyName::enter},
+    };
+    for (const auto& [word, name] : kKeys)
+        if (is_word(key, word)) return Key{name};
+    fail("unknown key " + shown(key) + " (usage: " + str(in.usage) + ")");
+}
+
+// pad N BUTTON | pad N stick X Y | pad N unplug
+Action pad(LineReader& in) {
+    const int number = static_cast<int>(in.whole("N", 7));
+    const Token& what = in.take("BUTTON|stick|unplug");
+    if (is_word(what, "stick")) {
+        const double x = in.real("X"), y = in.real("Y");
+        if (std::abs(x) > 1 || std::abs(y) > 1) fail("a stick goes from -1 to 1 on each axis");
+        return PadStick{number, x, y};
+    }
+    if (is_word(what, "unplug")) return PadUnplug{number};
+    static constexpr std::pair<std::string_view, PadButton> kButtons[] = {
+        {"a", PadButton::a},         {"b", PadButton::b},       {"x", PadButton::x},         {"y", PadButton::y},
+        {"start", PadButton::start}, {"back", PadButton::back}, {"up", PadButton::up},       {"down", PadButton::down},
+        {"left", PadButton::left},   {"right", PadButton::right}, {"lb", PadButton::lb},     {"rb", PadButton::rb},
+    };
+    for (const auto& [word, button] : kButtons)
+        if (is_word(what, word)) return PadPress{number, button};
+    fail("unknown pad button " + shown(what) + " (usage: " + str(in.usage) + ")");
 }
 
 // ads unit UNIT fill on|off | ads unit UNIT latency SECONDS
@@ -325,6 +350,7 @@ const Entry expect_commands[] = {
      [](R& in) -> Action { return ExpectInstances{in.name("Class"), in.count("N")}; }},
     {"scene", "expect scene N", [](R& in) -> Action { return ExpectScene{in.count("N", kMostScene)}; }},
     {"timescale", "expect timescale X", [](R& in) -> Action { return ExpectTimeScale{in.real("X", true)}; }},
+    {"focus", "expect focus TARGET", [](R& in) -> Action { return ExpectFocus{in.target()}; }},
     {"log", "expect log \"SUBSTRING\" [N]",
      [](R& in) -> Action { return ExpectLog{in.quoted("\"SUBSTRING\""), in.optional_count("N")}; }},
     {"nolog", "expect nolog \"SUBSTRING\"", [](R& in) -> Action { return ExpectNoLog{in.quoted("\"SUBSTRING\"")}; }},
@@ -348,7 +374,8 @@ const Entry commands[] = {
     {"click", "click TARGET", [](R& in) -> Action { return Click{in.target()}; }},
     {"call", "call TARGET OPERATION [ARG]",
      [](R& in) -> Action { return Call{in.target(), in.name("OPERATION"), in.optional_literal("ARG")}; }},
-    {"key", "key back", key},
+    {"key", "key back|up|down|left|right|tab|enter", key},
+    {"pad", "pad N a|b|x|y|start|back|up|down|left|right|lb|rb | pad N stick X Y | pad N unplug", pad},
     {"move", "move TARGET X Y Z | move TARGET to TARGET", move},
     {"tap", "tap TARGET", [](R& in) -> Action { return Tap{in.target()}; }},
     {"ads", "ads fill|latency|finish|close|unit ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},

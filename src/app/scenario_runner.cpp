@@ -1,6 +1,12 @@
 #include "app/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <SDL2/SDL.h>
+
+#include "app/animal_player_controls.h"
+#include "frontend/input/input_mapper.h"
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
@@ -73,6 +79,39 @@ std::string describe_value(const Value& v, FieldKind kind) {
     return v.describe();
 }
 
+SDL_Scancode scancode_of(KeyName key) {
+    switch (key) {
+        case KeyName::up: return SDL_SCANCODE_UP;
+        case KeyName::down: return SDL_SCANCODE_DOWN;
+        case KeyName::left: return SDL_SCANCODE_LEFT;
+        case KeyName::right: return SDL_SCANCODE_RIGHT;
+        case KeyName::tab: return SDL_SCANCODE_TAB;
+        case KeyName::enter: return SDL_SCANCODE_RETURN;
+        case KeyName::back: break;
+    }
+    return SDL_SCANCODE_AC_BACK;
+}
+
+Uint8 sdl_button_of(PadButton button) {
+    switch (button) {
+        case PadButton::a: return SDL_CONTROLLER_BUTTON_A;
+        case PadButton::b: return SDL_CONTROLLER_BUTTON_B;
+        case PadButton::x: return SDL_CONTROLLER_BUTTON_X;
+        case PadButton::y: return SDL_CONTROLLER_BUTTON_Y;
+        case PadButton::start: return SDL_CONTROLLER_BUTTON_START;
+        case PadButton::back: return SDL_CONTROLLER_BUTTON_BACK;
+        case PadButton::up: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case PadButton::down: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case PadButton::left: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        case PadButton::right: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        case PadButton::lb: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case PadButton::rb: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+Sint16 axis_of(double v) { return static_cast<Sint16>(std::lround(std::clamp(v, -1.0, 1.0) * 32767)); }
+
 std::size_t count_lines_holding(const std::string& text) {
     std::size_t n = 0;
     for (const auto& line : Log::captured())
@@ -82,13 +121,28 @@ std::size_t count_lines_holding(const std::string& text) {
 
 }  // namespace
 
+ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out), resolver_(engine) {}
+
+ScenarioRunner::~ScenarioRunner() = default;
+
+frontend::InputMapper& ScenarioRunner::input() {
+    if (!input_) {
+        controls_ = std::make_unique<AnimalPlayerControls>(engine_);
+        input_ = std::make_unique<frontend::InputMapper>(engine_, controls_.get());
+    }
+    return *input_;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::expect(bool ok, std::string expected, std::string got) const {
     if (ok) return {Outcome::Kind::Passed, {}};
     return {Outcome::Kind::Failed, "expected " + expected + ", got " + got};
 }
 
 ScenarioRunner::Outcome ScenarioRunner::frames(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) engine_.step(kFrame);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (input_) input_->end_frame();  // what the script's keys and pads hold
+        engine_.step(kFrame);
+    }
     return {};
 }
 
@@ -211,10 +265,53 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 button->click();
                 return {};
             } else if constexpr (std::is_same_v<A, Key>) {
+                if (a.key != KeyName::back) {
+                    SDL_Event e{};
+                    e.key.keysym.scancode = scancode_of(a.key);
+                    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+                        e.type = type;
+                        input().handle(e);
+                    }
+                    return {};
+                }
                 Device* device = engine_.service<Device>();
                 if (!device) return not_yet("device service");
                 device->press_back();
                 return {};
+            } else if constexpr (std::is_same_v<A, PadPress>) {
+                SDL_Event e{};
+                e.cbutton.which = a.pad;
+                e.cbutton.button = sdl_button_of(a.button);
+                for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+                    e.type = type;
+                    input().handle(e);
+                }
+                return {};
+            } else if constexpr (std::is_same_v<A, PadStick>) {
+                SDL_Event e{};
+                e.type = SDL_CONTROLLERAXISMOTION;
+                e.caxis.which = a.pad;
+                e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+                e.caxis.value = axis_of(a.x);
+                input().handle(e);
+                e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+                e.caxis.value = axis_of(-a.y);  // SDL's y runs down
+                input().handle(e);
+                return {};
+            } else if constexpr (std::is_same_v<A, PadUnplug>) {
+                SDL_Event e{};
+                e.type = SDL_CONTROLLERDEVICEREMOVED;
+                e.cdevice.which = a.pad;
+                input().handle(e);
+                return {};
+            } else if constexpr (std::is_same_v<A, ExpectFocus>) {
+                Resolved at;
+                if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);
+                auto* ui = engine_.service<UiService>();
+                if (!ui) return not_yet("UI service");
+                const Button* focused = ui->focus().shown() ? ui->focus().focused() : nullptr;
+                return expect(focused && &focused->game_object() == at.object, "the focus on " + at.text,
+                              focused ? "the focus on " + focused->game_object().name() : std::string("no focus shown"));
             } else if constexpr (std::is_same_v<A, MoveToPoint> || std::is_same_v<A, MoveToTarget>) {
                 Resolved at;
                 if (std::string why; !resolver_.resolve_object(a.target, at, why)) return error(why);

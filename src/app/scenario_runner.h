@@ -2,12 +2,20 @@
 // counted, and the run ends with "N passed, N failed".
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/scenario_command.h"
 #include "app/target_resolver.h"
 #include "engine/core/engine.h"
+
+namespace bt {
+class AnimalPlayerControls;
+}
+namespace bt::frontend {
+class InputMapper;
+}
 
 namespace bt::scenario {
 
@@ -21,7 +29,10 @@ struct RunResult {
 
 class ScenarioRunner {
 public:
-    ScenarioRunner(Engine& engine, std::ostream& out) : engine_(engine), out_(out), resolver_(engine) {}
+    ScenarioRunner(Engine& engine, std::ostream& out);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
 
     // Echo each command before it runs, with the log lines it caused and "ok" for each
     // expectation that held (the verbose demo's trace).
@@ -38,6 +49,8 @@ private:
     Outcome execute(const Action& action);
     Outcome expect(bool ok, std::string expected, std::string got) const;
     Outcome frames(std::size_t count);
+    // The window's input mapping, fed the keys and pad events of the script (made at the first).
+    frontend::InputMapper& input();
 
     Engine& engine_;
     std::ostream& out_;
@@ -45,6 +58,8 @@ private:
     bool trace_ = false;
     std::size_t events_at_start_ = 0;  // analytics events before the script began
     std::size_t sounds_at_start_ = 0;  // the recording audio backend's entries before it began
+    std::unique_ptr<AnimalPlayerControls> controls_;
+    std::unique_ptr<frontend::InputMapper> input_;
 };
 
 }  // namespace bt::scenario

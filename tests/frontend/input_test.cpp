@@ -464,5 +464,175 @@ TEST_F(InputTest, ShortcutKeysAndPadButtonsPressTheButtonsTheyName) {
     frame();
 }
 
+TEST_F(InputTest, EachPadKeepsItsOwnStickAndUnpluggingOneInPlayPauses) {
+    auto axis = [&](int pad, Uint8 which, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = pad;
+        e.caxis.axis = which;
+        e.caxis.value = value;
+        push(e);
+    };
+    auto unplug = [&](int pad) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERDEVICEREMOVED;
+        e.cdevice.which = pad;
+        push(e);
+    };
+    Ui hud = Ui::canvas(*engine->active_scene(), "Pad_HUD", {1280.0f, 720.0f}, 2);
+    int pauses = 0;
+    Ui pause = hud.child("Pause_Button").at({0.5f, 1}, {0, -60}, {80, 80}).image("button");
+    pause.object().add_component<Button>().add_listener([&] { ++pauses; });
+
+    axis(0, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // the first pad pushed forward
+    axis(1, SDL_CONTROLLER_AXIS_LEFTY, 2000);    // the second resting in its dead zone
+    axis(1, SDL_CONTROLLER_AXIS_LEFTX, -1500);
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f) << "a pad at rest takes nothing from the other";
+    unplug(1);
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f) << "unplugging one lets go of its own input only";
+    EXPECT_EQ(pauses, 1) << "a pad pulled out in play pauses";
+    unplug(0);
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+    EXPECT_EQ(pauses, 2);
+    unplug(5);  // never seen
+    frame();
+    EXPECT_EQ(pauses, 2);
+}
+
+TEST_F(InputTest, APanelTakesTheDpadTheStickAndAWhilePlayKeepsThem) {
+    auto button = [&](Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = which;
+        push(e);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        push(e);
+        frame();
+    };
+    auto stick_x = [&](Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        push(e);
+        frame();
+    };
+    std::map<std::string, int> clicks;
+    Ui dialogs = Ui::canvas(*engine->active_scene(), "Dialogs", {1280.0f, 720.0f}, 5);
+    Ui panel = dialogs.child("Panel").fill().image("dim", {0, 0, 0, 0.5f});
+    for (auto [name, x] : {std::pair{"Left", -150.0f}, std::pair{"Right", 150.0f}}) {
+        Ui b = panel.child(name).at({0.5f, 0.5f}, {x, 0}, {200, 80}).image("button");
+        b.object().add_component<Button>().add_listener([&clicks, n = std::string(name)] { ++clicks[n]; });
+    }
+    panel.active(false);
+    frame();
+    UiFocus& focus = engine->service<UiService>()->focus();
+
+    // In play A jumps and the D-pad and stick do not touch the focus.
+    EXPECT_FALSE(game->input().navigating());
+    button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(focus.shown());
+
+    panel.active(true);
+    frame();
+    EXPECT_TRUE(game->input().navigating());
+    button(SDL_CONTROLLER_BUTTON_A);  // the first press shows the focus
+    ASSERT_TRUE(focus.shown());
+    EXPECT_EQ(focus.focused()->game_object().name(), "Left");
+    EXPECT_TRUE(clicks.empty());
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(focus.focused()->game_object().name(), "Right");
+    stick_x(-30000);  // a flick left
+    EXPECT_EQ(focus.focused()->game_object().name(), "Left");
+    stick_x(-32000);  // still out: no second step
+    EXPECT_EQ(focus.focused()->game_object().name(), "Left");
+    EXPECT_EQ(game->input().held().move, glm::vec2(0)) << "the stick that moves the focus does not walk the dog";
+    stick_x(0);
+    stick_x(30000);
+    EXPECT_EQ(focus.focused()->game_object().name(), "Right");
+    stick_x(0);
+    button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(clicks["Right"], 1);
+    EXPECT_EQ(clicks["Left"], 0);
+    // The arrow keys and Tab too, and Enter presses.
+    key(SDL_SCANCODE_LEFT, true);
+    key(SDL_SCANCODE_LEFT, false);
+    frame();
+    EXPECT_EQ(focus.focused()->game_object().name(), "Left");
+    key(SDL_SCANCODE_TAB, true);
+    key(SDL_SCANCODE_TAB, false);
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_RETURN, false);
+    frame();
+    EXPECT_EQ(clicks["Right"], 2);
+    // Back in play the ring goes, and comes back with the next panel.
+    panel.active(false);
+    frame();
+    EXPECT_FALSE(focus.shown()) << "no focus ring in play";
+    panel.active(true);
+    frame();
+    EXPECT_TRUE(focus.shown());
+    // A click with the mouse hides the focus.
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 5;
+    m.button.y = 5;
+    push(m);
+    frame();
+    EXPECT_FALSE(focus.shown());
+}
+
+// Real pads on SDL's own path: virtual controllers plugged in, opened as they arrive, moved by
+// SDL's joystick state, and one pulled out.
+TEST_F(InputTest, VirtualPadsComeAndGoOnSdlsOwnPath) {
+    Ui hud = Ui::canvas(*engine->active_scene(), "Pad_HUD", {1280.0f, 720.0f}, 2);
+    int pauses = 0;
+    hud.child("Pause_Button").at({0.5f, 1}, {0, -60}, {80, 80}).image("button").object().add_component<Button>().add_listener(
+        [&] { ++pauses; });
+    // The test's window is hidden, without the focus SDL otherwise wants for stick input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Test pad";
+    const int before = game->input().pads().open_count();
+    const int first = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(first, 0) << SDL_GetError();
+    const int second = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(second, 0) << SDL_GetError();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(game->input().pads().open_count(), before + 2);
+    SDL_Joystick* one = SDL_JoystickOpen(first);
+    SDL_Joystick* two = SDL_JoystickOpen(second);
+    ASSERT_TRUE(one && two) << SDL_GetError();
+
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // forward
+    SDL_JoystickSetVirtualAxis(two, SDL_CONTROLLER_AXIS_LEFTY, 1500);    // resting
+    frame();
+    frame();
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f);
+    SDL_JoystickClose(two);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(second), 0) << SDL_GetError();
+    frame();
+    frame();
+    EXPECT_EQ(game->input().pads().open_count(), before + 1);
+    EXPECT_NEAR(dog().input().y, 1.0f, 1e-3f) << "the other pad still walks the dog";
+    EXPECT_EQ(pauses, 1) << "a pad pulled out in play pauses";
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    frame();
+    frame();
+    EXPECT_EQ(dog().input(), glm::vec2(0));
+    SDL_JoystickClose(one);
+    SDL_JoystickDetachVirtual(first);
+    frame();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
 }  // namespace
 }  // namespace bt::test

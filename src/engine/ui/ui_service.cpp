@@ -114,8 +114,7 @@ std::vector<GameObject*> UiService::objects_in_draw_order() const {
     return out;
 }
 
-Button* UiService::hit_test(glm::vec2 screen_point) const {
-    const std::vector<GameObject*> order = objects_in_draw_order();
+UiService::Pick UiService::pick(const std::vector<GameObject*>& order, glm::vec2 screen_point) const {
     // Whether the object takes the click at the point, and which button that reaches (if any).
     const auto takes = [&](const GameObject& o, Button*& hit) {
         const RectTransform* rt = o.get_component<RectTransform>();
@@ -132,12 +131,14 @@ Button* UiService::hit_test(glm::vec2 screen_point) const {
     };
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Button* hit = nullptr;
-        if (takes(**it, hit)) return hit;
+        if (takes(**it, hit)) return {*it, hit};
         // A modal panel comes after its own subtree in this walk: nothing drawn under it is reached.
-        if (ModalPanel::is_modal(**it)) return nullptr;
+        if (ModalPanel::is_modal(**it)) return {*it, nullptr};
     }
-    return nullptr;
+    return {};
 }
+
+Button* UiService::hit_test(glm::vec2 screen_point) const { return pick(objects_in_draw_order(), screen_point).button; }
 
 std::vector<UiService::ReachableButton> UiService::reachable_buttons() const {
     std::vector<ReachableButton> out;

@@ -28,6 +28,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/service.h"
+#include "engine/ui/ui_focus.h"
 
 namespace bt {
 
@@ -74,10 +75,24 @@ public:
     // The mouse: clicks whatever hit_test finds; returns it (null when nothing was hit).
     Button* click_at(glm::vec2 screen_point);
 
+    // What a click at the point meets first on the way down: the object that takes it (a
+    // button's, a raycast image's, or a shown modal panel's, which takes every click) and the
+    // clickable button it reaches, if any. `order` is objects_in_draw_order().
+    struct Pick {
+        GameObject* taker = nullptr;
+        Button* button = nullptr;
+    };
+    Pick pick(const std::vector<GameObject*>& order, glm::vec2 screen_point) const;
+
+    // The keyboard's and the controller's focus over the buttons shown on top.
+    UiFocus& focus() { return focus_; }
+    const UiFocus& focus() const { return focus_; }
+
 private:
     glm::vec2 screen_size_ = default_screen_size;
     float top_inset_ = 0;
     std::map<std::string, glm::vec2, std::less<>> sprite_sizes_;
+    UiFocus focus_{*this};
 };
 
 }  // namespace bt

@@ -17,7 +17,10 @@ InputMapper::InputMapper(Engine& engine, PlayerControls* controls) : engine_(eng
 void InputMapper::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
-    case SDL_KEYDOWN: key(e, true); break;
+    case SDL_KEYDOWN:
+        key(e, true);
+        refresh_focus();
+        break;
     case SDL_KEYUP: key(e, false); break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -41,23 +44,91 @@ void InputMapper::handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) release_all();
         break;
     default:
-        if (e.type == SDL_CONTROLLERBUTTONDOWN)
-            if (auto shortcut = ButtonShortcuts::for_pad_button(e.cbutton.button)) ButtonShortcuts::press(engine_, *shortcut);
-        switch (pads_.handle(e)) {
-        case GameControllers::Press::Jump:
-            if (controls_) controls_->jump();
-            break;
-        case GameControllers::Press::Attack:
-            if (controls_) controls_->attack();
-            break;
-        case GameControllers::Press::Back: back(); break;
-        case GameControllers::Press::None: break;
-        }
+        pad(e);
+        refresh_focus();
+        break;
     }
+}
+
+void InputMapper::refresh_focus() {
+    // No focus ring in play: there the keys and the pad steer the dog.
+    if (UiService* ui = engine_.service<UiService>()) ui->focus().set_in_use(navigating());
+}
+
+bool InputMapper::navigating() const {
+    const UiService* ui = engine_.service<UiService>();
+    if (!ui) return false;
+    return !controls_ || !controls_->steering() || ui->focus().panel_up();
+}
+
+bool InputMapper::step_focus(FocusMove way) {
+    if (!navigating()) return false;
+    UiFocus& focus = engine_.service<UiService>()->focus();
+    focus.set_in_use(true);
+    focus.move(way);
+    return true;
+}
+
+void InputMapper::confirm() {
+    UiFocus& focus = engine_.service<UiService>()->focus();
+    focus.set_in_use(true);
+    if (focus.shown() || !ButtonShortcuts::press(engine_, Shortcut::Confirm)) focus.press();
+    else focus.show();  // the pad or the keys are in use: the next panel shows where they are
+}
+
+void InputMapper::pad(const SDL_Event& e) {
+    using P = GameControllers::Press;
+    const P press = pads_.handle(e);
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (press) {
+    case P::Up:
+    case P::Down:
+    case P::Left:
+    case P::Right: {
+        static constexpr FocusMove kWay[] = {FocusMove::Up, FocusMove::Down, FocusMove::Left, FocusMove::Right};
+        if (step_focus(kWay[static_cast<int>(press) - static_cast<int>(P::Up)])) return;
+        break;  // in play the D-pad presses its buttons; a flick of the stick is only the walk
+    }
+    case P::Jump:
+        if (navigating()) confirm();
+        else if (controls_) controls_->jump();
+        return;
+    case P::Attack:
+        if (controls_ && !navigating()) controls_->attack();
+        return;
+    case P::Back: back(); return;
+    case P::Unplugged:
+        // The player cannot go on without it: the game waits behind its pause panel.
+        if (!navigating()) ButtonShortcuts::press(engine_, Shortcut::Pause);
+        return;
+    case P::None: break;
+    }
+    if (down)
+        if (auto shortcut = ButtonShortcuts::for_pad_button(e.cbutton.button)) ButtonShortcuts::press(engine_, *shortcut);
 }
 
 void InputMapper::key(const SDL_Event& e, bool down) {
     bool repeat = e.key.repeat != 0;
+    if (down) {
+        // Arrow keys and Tab go round a panel's buttons (held, they repeat); Enter presses one.
+        std::optional<FocusMove> way;
+        switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_UP: way = FocusMove::Up; break;
+        case SDL_SCANCODE_DOWN: way = FocusMove::Down; break;
+        case SDL_SCANCODE_LEFT: way = FocusMove::Left; break;
+        case SDL_SCANCODE_RIGHT: way = FocusMove::Right; break;
+        case SDL_SCANCODE_TAB: way = shift_ > 0 ? FocusMove::Previous : FocusMove::Next; break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (!repeat && navigating()) {
+                confirm();
+                return;
+            }
+            break;
+        default: break;
+        }
+        if (way && step_focus(*way)) return;
+    }
     switch (e.key.keysym.scancode) {
     case SDL_SCANCODE_W:
     case SDL_SCANCODE_UP: forward_ = down; break;
@@ -112,8 +183,9 @@ glm::vec2 InputMapper::touch_point(float x, float y) const {
 }
 
 void InputMapper::pointer_down(int64_t pointer, glm::vec2 p) {
-    if (joystick_.press(engine_, pointer, p)) return;
     UiService* ui = engine_.service<UiService>();
+    if (ui) ui->focus().hide();  // the pointer is in use: no focus to show
+    if (joystick_.press(engine_, pointer, p)) return;
     Button* b = ui ? ui->hit_test(p) : nullptr;
     // Off the buttons and the stick the screen is free: the first drag there turns the camera.
     if (!b && !look_pointer_) {
@@ -153,7 +225,7 @@ PlayerInput InputMapper::held() const {
     glm::vec2 keys{key_turn_.value(), (forward_ ? 1.0f : 0.0f) - (backward_ ? 1.0f : 0.0f)};
     if (keys != glm::vec2(0.0f)) in.move = glm::length(keys) > 1 ? glm::normalize(keys) : keys;
     else if (joystick_.held()) in.move = joystick_.value();
-    else in.move = pads_.stick();
+    else if (!navigating()) in.move = pads_.stick();  // while it moves the focus the stick does not walk
     in.run = shift_ > 0 || pads_.run();
     return in;
 }
@@ -170,6 +242,7 @@ void InputMapper::end_frame() {
     const double now = engine_.time().real_time();
     key_turn_.advance(static_cast<float>(now - last_end_frame_));
     last_end_frame_ = now;
+    refresh_focus();  // a panel may have come or gone
     if (controls_) {
         controls_->hold(held());
         controls_->look(look_turn());

@@ -11,6 +11,13 @@
 //   touch      the same, one finger per drag or tap, so a thumb can steer while another turns
 //   controller see GameControllers; Start, Y and the D-pad press on-screen buttons too
 //
+// Panels: while a panel is up, or there is no animal to steer (the menu, a cutscene), the UI's
+// focus (UiFocus) takes the arrow keys, Tab (Shift+Tab back), the D-pad and flicks of a pad's
+// left stick, and Enter or a pad's A press the focused button (while the focus is not shown
+// yet they press the panel's Next or OK, or else show it); B and Escape stay the back key (or
+// resume). In play these keep their play meaning. A pointer press hides the focus. Unplugging
+// a pad in play presses the pause button.
+//
 // Events go in through handle(); once a frame's events are in, end_frame() sends the held
 // input (keys first, then the on-screen stick, then a pad's stick) and the frame's look turn
 // (the drag's way since the last frame, plus the pad's right stick) to the player controls.
@@ -27,6 +34,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_focus.h"
 #include "frontend/input/game_controllers.h"
 #include "frontend/input/key_turn.h"
 #include "frontend/input/player_controls.h"
@@ -58,9 +66,12 @@ public:
     static constexpr float kStickTurn = 1.0f / 90;  // half turns a frame at full right stick: 2 degrees
 
     PlayerInput held() const;     // what end_frame() sends
+    // Whether the UI's focus takes the navigation input now (see above).
+    bool navigating() const;
     glm::vec2 look_turn() const;  // likewise, in half turns (see PlayerControls::look)
     bool quit_requested() const { return quit_; }
     const TouchJoystick& joystick() const { return joystick_; }
+    const GameControllers& pads() const { return pads_; }
 
 private:
     void key(const SDL_Event& e, bool down);
@@ -69,6 +80,11 @@ private:
     void pointer_up(int64_t pointer, glm::vec2 screen_point);
     glm::vec2 touch_point(float x, float y) const;
     void back();
+    void pad(const SDL_Event& e);
+    // A focus step or Enter/A while navigating; false when not navigating.
+    bool step_focus(FocusMove way);
+    void confirm();
+    void refresh_focus();  // tells the UI's focus whether it is in use now
 
     Engine& engine_;
     PlayerControls* controls_;

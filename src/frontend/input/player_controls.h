@@ -26,6 +26,8 @@ public:
     // In half turns: x = 1 turns the view 180 degrees to the right, y = 1 tilts it 180 degrees
     // up. A drag across the whole width of the screen is 1.
     virtual void look(glm::vec2 turn) = 0;
+    // Whether a player's animal is there to steer now (in play, not in a menu or a cutscene).
+    virtual bool steering() const = 0;
 };
 
 }  // namespace bt::frontend

@@ -93,6 +93,24 @@ void UiBatcher::build(Engine& engine, glm::ivec2 viewport, QuadBatch& out) {
     const glm::vec2 screen = ui->screen_size();
     const glm::vec2 k = glm::vec2(viewport) / screen;  // 1 when the window keeps the UI's screen size
     for (GameObject* object : ui->objects_in_draw_order()) add_object(*object, k, out);
+    if (ui->focus().shown())
+        if (const Button* focused = ui->focus().focused()) add_focus_ring(*focused, k, out);
+}
+
+void UiBatcher::add_focus_ring(const Button& button, glm::vec2 k, QuadBatch& out) {
+    constexpr float kGap = 6.0f;  // reference units between the button and the ring
+    const RectTransform* rt = button.game_object().get_component<RectTransform>();
+    if (!rt) return;
+    const Canvas* canvas = rt->canvas();
+    const float units = (canvas ? canvas->scale_factor() : 1.0f) * 0.5f * (k.x + k.y);
+    UiRect rect = rt->screen_rect();
+    rect.min = rect.min * k - glm::vec2(kGap * units);
+    rect.size = rect.size * k + glm::vec2(2 * kGap * units);
+    SpriteStyle ring;
+    ring.radius = 14.0f;
+    ring.rim = 5.0f;
+    ring.fill_alpha = 0.12f;  // a faint glow over the button, the rim solid
+    add_box(whole_rect(), rect, ring, units, {1.0f, 0.82f, 0.12f, 1.0f}, out);
 }
 
 void UiBatcher::add_object(GameObject& object, glm::vec2 k, QuadBatch& out) {

@@ -20,6 +20,7 @@
 #include "frontend/ui/sprite_style.h"
 
 namespace bt {
+class Button;
 class Engine;
 class GameObject;
 class Image;
@@ -56,6 +57,8 @@ public:
 
 private:
     void add_object(GameObject& object, glm::vec2 pixels_per_screen, QuadBatch& out);
+    // The ring round the button with the keyboard's and controller's focus, over everything.
+    void add_focus_ring(const Button& button, glm::vec2 pixels_per_screen, QuadBatch& out);
     void add_box(const std::vector<glm::vec2>& tris, const UiRect& rect, const SpriteStyle& style, float units,
                  glm::vec4 color, QuadBatch& out);
     // `rotation`: degrees clockwise on screen (Image::rotation).
