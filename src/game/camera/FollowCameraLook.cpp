@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/camera/CameraManager.h"
+#include "game/camera/SmoothDamp.h"
 
 BT_REFLECT(FollowCameraLook) {
     t.field("returnDelay", &FollowCameraLook::returnDelay).field("returnRate", &FollowCameraLook::returnRate);
@@ -22,14 +23,6 @@ float yaw_of(const bt::Transform& t) {
     const glm::vec3 f = t.forward();
     if (std::abs(f.x) < 1e-6f && std::abs(f.z) < 1e-6f) return 0;
     return glm::degrees(std::atan2(f.x, f.z));
-}
-
-// The signed difference b - a, in (-180, 180].
-float angle_between(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
 }
 
 }  // namespace

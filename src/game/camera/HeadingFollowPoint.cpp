@@ -13,18 +13,6 @@ BT_REFLECT(HeadingFollowPoint) {
     t.field("headingSmooth", &HeadingFollowPoint::headingSmooth).field("snapAngle", &HeadingFollowPoint::snapAngle);
 }
 
-namespace {
-
-// The signed difference b - a, in (-180, 180].
-float angle_between(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
-
-}  // namespace
-
 float HeadingFollowPoint::parent_yaw() const {
     const bt::GameObject* parent = game_object().parent();
     if (!parent) return yaw_;

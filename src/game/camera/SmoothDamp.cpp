@@ -1,6 +1,7 @@
 #include "game/camera/SmoothDamp.h"
 
 #include <algorithm>
+#include <cmath>
 
 float smooth_damp(float current, float goal, float& velocity, float smooth_time, float dt) {
     if (dt <= 0) return current;
@@ -19,4 +20,11 @@ float smooth_damp(float current, float goal, float& velocity, float smooth_time,
         velocity = 0;
     }
     return next;
+}
+
+float angle_between(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180) d -= 360;
+    if (d <= -180) d += 360;
+    return d;
 }
