@@ -263,6 +263,12 @@ struct DeviceOpen {  // device open fail|ok: whether outside pages can be opened
     bool operator==(const DeviceOpen&) const = default;
 };
 
+struct DeviceSaves {  // device saves fail|ok: whether the settings store's writes land from now on
+    static constexpr std::string_view keyword = "device saves";
+    bool works = true;
+    bool operator==(const DeviceSaves&) const = default;
+};
+
 // --- Expectations -------------------------------------------------------------------------------
 // Floats compare within 1e-4. Log and event expectations look at everything since the script began.
 
@@ -395,7 +401,7 @@ struct ExpectNoEvent {  // expect noevent "NAME"
 using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Click, Call,
                             Key, PadPress, PadStick, PadUnplug, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency,
                             AdsPacing, AdsFinish, AdsClose,
-                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, ExpectActive, ExpectText,
+                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, DeviceSaves, ExpectActive, ExpectText,
                             ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectCount,
                             ExpectInstances, ExpectScene, ExpectTimeScale, ExpectFocus, ExpectLog, ExpectNoLog, ExpectAdsShowing,
                             ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;

@@ -330,6 +330,7 @@ const Entry device_commands[] = {
     {"memory", "device memory MB", [](R& in) -> Action { return DeviceMemory{in.count("MB")}; }},
     {"lowmemory", "device lowmemory", [](R&) -> Action { return DeviceLowMemory{}; }},
     {"open", "device open fail|ok", [](R& in) -> Action { return DeviceOpen{in.flag("ok", "fail")}; }},
+    {"saves", "device saves fail|ok", [](R& in) -> Action { return DeviceSaves{in.flag("ok", "fail")}; }},
 };
 
 const Entry expect_commands[] = {
@@ -379,7 +380,7 @@ const Entry commands[] = {
     {"move", "move TARGET X Y Z | move TARGET to TARGET", move},
     {"tap", "tap TARGET", [](R& in) -> Action { return Tap{in.target()}; }},
     {"ads", "ads fill|latency|finish|close|unit ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},
-    {"device", "device memory|lowmemory|open ...", [](R& in) { return dispatch(in, "device", device_commands); }},
+    {"device", "device memory|lowmemory|open|saves ...", [](R& in) { return dispatch(in, "device", device_commands); }},
     {"expect", "expect WHAT ...", [](R& in) { return dispatch(in, "expect", expect_commands); }},
 };
 

@@ -355,6 +355,10 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                     if (!known) return error("the advert SDK has no ad unit " + in_quotes(a.unit));
                 }
                 return {};
+            } else if constexpr (std::is_same_v<A, DeviceSaves>) {
+                if (a.works) engine_.store().refuse_writes(std::nullopt);
+                else engine_.store().refuse_writes("the device refuses to write (device saves fail)");
+                return {};
             } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory> ||
                                  std::is_same_v<A, DeviceOpen>) {
                 Device* device = engine_.service<Device>();

@@ -8,6 +8,7 @@
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/TaskTargets.h"
 #include "game/effects/TargetPointer.h"
+#include "scenes/builder/save_notice.h"
 #include "scenes/builder/target_hint.h"
 #include "scenes/destruction/destruction_parts.h"
 
@@ -44,6 +45,7 @@ void build_destruction(Scene& scene, const GameContent& content, const AudioClip
     build_timed_effects(scene, gsh, kit);
     build_breakables(scene, gsh, kit);
     gsh.rate_page = content.links.rate_page;
+    build::build_save_notice(scene);
 }
 }  // namespace
 

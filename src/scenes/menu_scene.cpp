@@ -30,6 +30,7 @@
 #include "scenes/builder/dog_textures.h"
 #include "scenes/builder/loading_paw.h"
 #include "scenes/builder/page_notice.h"
+#include "scenes/builder/save_notice.h"
 #include "scenes/builder/balance_looks.h"
 #include "scenes/builder/ui_builder.h"
 #include "scenes/menu/adverts.h"
@@ -360,6 +361,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     b.exit_dialog(canvas);
     b.loading_overlay(canvas);
     menu.pageNotice = bt::Ref<Notice>(&bt::build::build_page_notice(notice_canvas));
+    bt::build::build_save_notice(scene);
 }
 
 }  // namespace

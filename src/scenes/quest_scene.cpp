@@ -8,6 +8,7 @@
 #include "game/effects/TargetPointer.h"
 #include "game/quest/QuestManager.h"
 #include "game/quest/QuestTargets.h"
+#include "scenes/builder/save_notice.h"
 #include "scenes/builder/target_hint.h"
 #include "scenes/quest/quest_parts.h"
 
@@ -55,6 +56,7 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
     ActorKit actors{kit, gph, gun_sound, hud.wao, glows};
     build_quest_table(scene, content, manager, actors);
     build_timed_effects(scene, gph, hud, kit);
+    build::build_save_notice(scene);
 }
 }  // namespace
 

@@ -71,6 +71,13 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
         error = why;
         return false;
     }
+    storage_.on_health([this](const std::string& failure) {
+        StoreHealth& health = engine_->store().health();
+        const double now = engine_->time().real_time();
+        if (failure.empty()) health.working(StoreHealth::Source::browser, now);
+        else health.failed(StoreHealth::Source::browser, failure, now);
+    });
+    if (!storage_error.empty()) storage_.load_failed(storage_error);
     storage_.on_synced([this] {
         for (const char* key : kShownKeys)
             if (engine_->store().lookup(key)) page_.store[key] = engine_->store().get_int(key);

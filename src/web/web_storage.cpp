@@ -60,10 +60,30 @@ WebStorage::~WebStorage() {
     if (g_syncing_storage == this) g_syncing_storage = nullptr;
 }
 
+void WebStorage::report(const std::string& error) {
+    if (on_health_) on_health_(error);
+}
+
+void WebStorage::load_failed(const std::string& error) {
+    load_failed_ = true;
+    failing_ = true;
+    report(error + "; this visit's progress is kept only until the page closes");
+}
+
 void WebStorage::after_frame(std::uint64_t store_writes) {
-    if (syncing_ || store_writes == synced_writes_) return;
-    if (emscripten_get_now() < retry_at_ms_) return;
+    if (load_failed_) return;
+    const double now = emscripten_get_now();
+    if (syncing_) {
+        if (!failing_ && now - sync_began_ms_ > kStuckMs) {
+            failing_ = true;
+            log("WebStorage: a save to the browser's storage has not finished after ", kStuckMs / 1000, " s");
+            report("the browser has not finished saving for " + std::to_string(static_cast<int>(kStuckMs / 1000)) + " s");
+        }
+        return;
+    }
+    if (store_writes == synced_writes_ || !backoff_.due(now / 1000)) return;
     syncing_ = true;
+    sync_began_ms_ = now;
     synced_writes_ = store_writes;
     g_syncing_storage = this;
     js_sync();
@@ -73,14 +93,17 @@ void WebStorage::sync_finished(bool ok, const std::string& error) {
     syncing_ = false;
     if (ok) {
         ++syncs_done_;
+        backoff_.succeeded();
+        if (failing_) report("");
         failing_ = false;
     } else {
-        // Tried again a second later (what was saved meanwhile goes too); said once a run.
+        // Tried again after the backoff (what was saved meanwhile goes too).
         ++syncs_failed_;
         synced_writes_ = 0;
-        retry_at_ms_ = emscripten_get_now() + kRetryMs;
+        backoff_.failed(emscripten_get_now() / 1000);
         if (!failing_) log("WebStorage: saving to the browser's storage failed: ", error, "; trying again");
         failing_ = true;
+        report(error);
     }
     if (on_synced_) on_synced_();
 }

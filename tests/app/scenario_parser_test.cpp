@@ -96,6 +96,8 @@ TEST(ScenarioParser, GoodLinesParseToTypedCommands) {
         {"device lowmemory", DeviceLowMemory{}},
         {"device open fail", DeviceOpen{false}},
         {"device open ok", DeviceOpen{true}},
+        {"device saves fail", DeviceSaves{false}},
+        {"device saves ok", DeviceSaves{true}},
         {"expect sound \"hit\"", ExpectSound{"hit", std::nullopt}},
         {"expect sound \"hit\" 2", ExpectSound{"hit", std::size_t{2}}},
         {"expect active @Pause_Menu false", ExpectActive{T("@Pause_Menu"), false}},

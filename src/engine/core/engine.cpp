@@ -49,6 +49,7 @@ Engine& Engine::get() {
 
 void Engine::step(double real_delta) {
     time_.begin_frame(real_delta);
+    if (store_) store_->update(time_.real_time());  // saves that could not land are tried again
     for (auto& s : services_) s->begin_frame();
 
     while (time_.next_fixed_step()) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -276,7 +277,14 @@ SettingsStore::SettingsStore(fs::path file, DbHandle db, StmtHandle select, Stmt
     : file_(std::move(file)), db_(std::move(db)), select_(std::move(select)),
       upsert_(std::move(upsert)) {}
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    if (pending_.empty()) return;
+    std::string error;
+    if (land_pending(error)) return;
+    std::string keys;
+    for (const auto& entry : pending_) keys += (keys.empty() ? "'" : ", '") + entry.first + "'";
+    log("Settings: closing with ", keys, " still unsaved (", error, "); those changes are lost");
+}
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, std::string& error) {
     if (file.empty()) {
@@ -309,6 +317,7 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& file, std::st
 }
 
 std::optional<StoredValue> SettingsStore::lookup(std::string_view key) const {
+    if (auto kept = pending_.find(key); kept != pending_.end()) return kept->second;
     sqlite3_stmt* stmt = select_.get();
     StatementUse use{stmt};
     int rc = bind_text(stmt, 1, key);
@@ -353,31 +362,117 @@ std::optional<std::string> SettingsStore::get_string(std::string_view key) const
     return std::nullopt;
 }
 
-template <typename Bind>
-void SettingsStore::write(std::string_view key, Bind bind_value) {
-    sqlite3_stmt* stmt = upsert_.get();
-    std::string failure;
-    {
-        StatementUse use{stmt};
-        int rc = bind_text(stmt, 1, key);
-        if (rc == SQLITE_OK) rc = bind_value(stmt);
-        // One autocommit statement: SQLite commits all of it or, on any error, rolls it back.
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) {
-            ++writes_;
-            return;
-        }
-        failure = sqlite3_errmsg(db_.get());
-    }
-    log("Settings: could not save '", key, "' to ", file_.string(), ": ", failure);
+void SettingsStore::write(std::string_view key, StoredValue value) {
+    pending_.insert_or_assign(std::string(key), std::move(value));
+    // While a failure waits out its delay, the write joins the kept ones for the next retry.
+    if (backoff_.due(now_)) update(now_);
 }
 
-void SettingsStore::set_int(std::string_view key, int32_t value) {
-    write(key, [value](sqlite3_stmt* stmt) { return sqlite3_bind_int(stmt, 2, value); });
-}
+void SettingsStore::set_int(std::string_view key, int32_t value) { write(key, StoredValue(value)); }
 
 void SettingsStore::set_string(std::string_view key, std::string_view value) {
-    write(key, [value](sqlite3_stmt* stmt) { return bind_text(stmt, 2, value); });
+    write(key, StoredValue(std::string(value)));
+}
+
+void SettingsStore::update(double now) {
+    now_ = now;
+    if (pending_.empty() || !backoff_.due(now)) return;
+    std::string error;
+    if (land_pending(error)) {
+        backoff_.succeeded();
+        health_.working(StoreHealth::Source::file, now);
+        return;
+    }
+    std::string keys;
+    for (const auto& entry : pending_) keys += (keys.empty() ? "'" : ", '") + entry.first + "'";
+    log("Settings: could not save ", keys, " to ", file_.string(), ": ", error, "; trying again in ",
+        backoff_.delay(), " s");
+    backoff_.failed(now);
+    health_.failed(StoreHealth::Source::file, error, now);
+}
+
+bool SettingsStore::land_pending(std::string& error) {
+    if (refusal_) {
+        error = *refusal_;
+        return false;
+    }
+    std::error_code ec;
+    // An open file whose folder was deleted still takes writes, which would vanish with it.
+    if (file_ != ":memory:" && !fs::exists(file_, ec) && !write_back_to_new_folder(error)) return false;
+    sqlite3* db = db_.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    sqlite3_stmt* stmt = upsert_.get();
+    for (const auto& [key, value] : pending_) {
+        StatementUse use{stmt};
+        int rc = bind_text(stmt, 1, key);
+        if (rc == SQLITE_OK) {
+            rc = std::visit(
+                [stmt](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int32_t>) return sqlite3_bind_int(stmt, 2, v);
+                    else return bind_text(stmt, 2, v);
+                },
+                value);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            error = "'" + key + "': " + sqlite3_errmsg(db);
+            // A failed commit may already have rolled back; then this one reports no transaction.
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = std::string("committing: ") + sqlite3_errmsg(db);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    writes_ += pending_.size();
+    pending_.clear();
+    return true;
+}
+
+// The data folder was deleted under the open store: makes it again and copies the whole store,
+// still readable through the open connection, into a new file there.
+bool SettingsStore::write_back_to_new_folder(std::string& error) {
+    const fs::path folder = file_.parent_path();
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec) {
+        error = "the data folder " + folder.string() + " is gone and cannot be made again: " + ec.message();
+        return false;
+    }
+    DbHandle fresh;
+    Attempt a = open_connection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fresh);
+    if (a.outcome != Outcome::ok) {
+        error = "the data folder was gone; " + a.reason;
+        return false;
+    }
+    sqlite3* raw = fresh.get();
+    int rc = SQLITE_ERROR;
+    if (sqlite3_backup* copy = sqlite3_backup_init(raw, "main", db_.get(), "main")) {
+        rc = sqlite3_backup_step(copy, -1);
+        sqlite3_backup_finish(copy);
+    }
+    std::string mode;
+    StmtHandle select, upsert;
+    if (rc != SQLITE_DONE || (rc = query_text(raw, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK ||
+        (rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        (rc = prepare(raw, kSelect, select)) != SQLITE_OK || (rc = prepare(raw, kUpsert, upsert)) != SQLITE_OK) {
+        error = "the data folder was gone; writing the store back to " + file_.string() + ": " + sqlite3_errmsg(raw);
+        select.reset();
+        upsert.reset();
+        fresh.reset();
+        fs::remove(file_, ec);  // half a copy is not a store; the next retry starts over
+        return false;
+    }
+    select_ = std::move(select);
+    upsert_ = std::move(upsert);
+    db_ = std::move(fresh);  // the old connection closes after its statements
+    log("Settings: ", folder.string(), " was gone; made it again and wrote the store back to ", file_.string());
+    return true;
 }
 
 }  // namespace bt

@@ -12,15 +12,25 @@
 // file of ours left mid-transaction is rolled back by SQLite; a file that is not ours or cannot
 // be read is moved aside (see move_aside.h) with its companions, as is a "-wal" or "-journal"
 // beside a missing or empty main file; then a fresh store starts. Each of these logs one line.
+//
+// A write that cannot land (a full disk, a vanished data folder) is kept in memory, read back
+// from there, and tried again with backoff from update(), all kept writes in one transaction so
+// none lands half. A data folder that vanished is made again and the store written back to it
+// whole. health() says whether saves are landing.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/store/retry_backoff.h"
+#include "engine/store/store_health.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,9 +55,20 @@ public:
     std::optional<std::string> get_string(std::string_view key) const;
     std::optional<StoredValue> lookup(std::string_view key) const;
 
-    // Durable when they return. A failed write is logged with the key and changes nothing.
+    // Durable when they return and health() is not failing. A write that fails is kept in
+    // memory (reads see it) and retried by update().
     void set_int(std::string_view key, int32_t value);
     void set_string(std::string_view key, std::string_view value);
+
+    // Each frame with the engine's real time in seconds: retries the kept writes when due.
+    void update(double now);
+    StoreHealth& health() { return health_; }
+    const StoreHealth& health() const { return health_; }
+    // Writes kept in memory, waiting to land.
+    std::size_t pending() const { return pending_.size(); }
+    // Every write fails with `reason` until called with nullopt: how scenarios and the browser
+    // test make saves fail on purpose.
+    void refuse_writes(std::optional<std::string> reason) { refusal_ = std::move(reason); }
 
     const std::filesystem::path& file() const { return file_; }
     // How many writes have landed since the store opened: a platform whose files must be copied
@@ -66,14 +87,21 @@ public:
 private:
     SettingsStore(std::filesystem::path file, DbHandle db, StmtHandle select, StmtHandle upsert);
 
-    template <typename Bind>
-    void write(std::string_view key, Bind bind_value);
+    void write(std::string_view key, StoredValue value);
+    // Writes every kept value in one transaction; false (all kept) with `error` on failure.
+    bool land_pending(std::string& error);
+    bool write_back_to_new_folder(std::string& error);
 
     std::filesystem::path file_;
     DbHandle db_;            // declared before the statements so it closes after them
     StmtHandle select_;
     StmtHandle upsert_;
     std::uint64_t writes_ = 0;
+    std::map<std::string, StoredValue, std::less<>> pending_;
+    StoreHealth health_;
+    RetryBackoff backoff_;
+    double now_ = 0;
+    std::optional<std::string> refusal_;
 };
 
 }  // namespace bt

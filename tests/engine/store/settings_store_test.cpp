@@ -151,45 +151,140 @@ TEST_F(FileStore, ValuesSurviveReopening) {
     EXPECT_EQ(raw_query(file, "PRAGMA journal_mode"), "wal");
 }
 
-TEST_F(FileStore, AFailedWriteIsLoggedAndChangesNothing) {
+// Caps the size of files this process may write, as a full disk would, while it lives.
+class DiskFull {
+public:
+    DiskFull() {
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit capped = saved_;
+        capped.rlim_cur = 1 << 20;
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
+    }
+    ~DiskFull() { lift(); }
+    void lift() {
+        if (lifted_) return;
+        lifted_ = true;
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*old_handler_)(int) = nullptr;
+    bool lifted_ = false;
+};
+
+TEST_F(FileStore, WritesAFullDiskRefusesAreKeptRetriedAndLandWhole) {
     auto store = open_store();
     ASSERT_NE(store, nullptr);
+    store->update(10);
     store->set_int("keep", 1);
     store->set_string("text", "old");
     EXPECT_EQ(store->writes(), 2u);
 
-    // Cap the size of files this process may write, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit capped = saved;
-    capped.rlim_cur = 1 << 20;
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &capped), 0);
     const std::string huge(4 << 20, 'w');
-    store->set_string("huge", huge);
-    store->set_string("keep", huge);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    {
+        DiskFull full;
+        store->set_string("huge", huge);
+        store->set_string("keep", huge);  // waits for the retry with the first
+        ASSERT_EQ(Log::captured().size(), 2u);  // the health's line and the store's
+        EXPECT_NE(Log::captured()[1].find("'huge'"), std::string::npos) << Log::captured()[1];
+        EXPECT_TRUE(store->health().failing());
+        EXPECT_EQ(store->health().failing_since(), 10.0);
+        EXPECT_EQ(store->pending(), 2u);
+        // The game plays on with what it wrote.
+        EXPECT_EQ(store->lookup("huge"), StoredValue(huge));
+        EXPECT_EQ(store->lookup("keep"), StoredValue(huge));
+        EXPECT_EQ(store->writes(), 2u) << "kept writes are not counted as landed";
 
-    ASSERT_EQ(Log::captured().size(), 2u);
-    EXPECT_NE(Log::captured()[0].find("'huge'"), std::string::npos) << Log::captured()[0];
-    EXPECT_NE(Log::captured()[1].find("'keep'"), std::string::npos) << Log::captured()[1];
-    EXPECT_EQ(store->lookup("huge"), std::nullopt);
-    EXPECT_EQ(store->lookup("keep"), StoredValue(int32_t{1}));
-    EXPECT_EQ(store->writes(), 2u) << "failed writes are not counted as landed";
-
-    // Still usable, and what it holds afterwards is exactly what returned successfully.
-    store->set_string("text", "new");
-    store->set_int("after", 5);
+        store->update(10.5);  // too soon: nothing tried
+        EXPECT_EQ(Log::captured().size(), 2u);
+        store->update(11);  // tried, refused again: both together, so neither lands alone
+        EXPECT_EQ(Log::captured().size(), 3u);
+        EXPECT_EQ(raw_query(file, "SELECT value FROM settings WHERE key = 'keep'"), "1");
+        EXPECT_EQ(raw_query(file, "SELECT count(*) FROM settings WHERE key = 'huge'"), "0");
+        store->update(12.9);  // the second wait is two seconds
+        EXPECT_EQ(Log::captured().size(), 3u);
+        full.lift();
+        store->update(13);
+    }
+    EXPECT_FALSE(store->health().failing());
+    EXPECT_EQ(store->health().recovered_at(), 13.0);
+    EXPECT_EQ(store->pending(), 0u);
     EXPECT_EQ(store->writes(), 4u);
+
+    // A write after the recovery lands at once.
+    store->set_int("after", 5);
+    EXPECT_EQ(store->writes(), 5u);
     store.reset();
     store = open_store();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->lookup("huge"), std::nullopt);
-    EXPECT_EQ(store->lookup("keep"), StoredValue(int32_t{1}));
-    EXPECT_EQ(store->lookup("text"), StoredValue("new"s));
+    EXPECT_EQ(store->lookup("huge"), StoredValue(huge));
+    EXPECT_EQ(store->lookup("keep"), StoredValue(huge));
+    EXPECT_EQ(store->lookup("text"), StoredValue("old"s));
     EXPECT_EQ(store->lookup("after"), StoredValue(int32_t{5}));
-    EXPECT_EQ(Log::captured().size(), 2u);
+}
+
+TEST_F(FileStore, ClosingWithWritesKeptTriesThemOnceMoreAndSaysWhatIsLost) {
+    auto store = open_store();
+    ASSERT_NE(store, nullptr);
+    store->set_int("coins", 100);
+    store->refuse_writes("refused");
+    store->set_int("coins", 200);
+    store->set_int("level", 3);
+    EXPECT_EQ(store->lookup("coins"), StoredValue(int32_t{200}));
+    store->refuse_writes(std::nullopt);
+    store.reset();  // the disk takes it again before the retry was due: the close lands it
+    store = open_store();
+    EXPECT_EQ(store->lookup("coins"), StoredValue(int32_t{200}));
+    EXPECT_EQ(store->lookup("level"), StoredValue(int32_t{3}));
+
+    store->refuse_writes("refused");
+    store->set_int("coins", 300);
+    Log::clear_capture();
+    store.reset();
+    ASSERT_FALSE(Log::captured().empty());
+    EXPECT_NE(Log::captured().back().find("'coins' still unsaved"), std::string::npos) << Log::captured().back();
+    store = open_store();
+    EXPECT_EQ(store->lookup("coins"), StoredValue(int32_t{200}));
+}
+
+TEST_F(FileStore, AVanishedDataFolderIsMadeAgainWithTheWholeStore) {
+    const auto data = folder / "data";
+    std::filesystem::create_directories(data);
+    file = data / "settings.db";
+    auto store = open_store();
+    ASSERT_NE(store, nullptr);
+    store->set_int("unlockLevel_mode2", 4);
+    store->set_string("name", "Biscuit");
+
+    std::filesystem::remove_all(data);
+    store->set_int("totalCoins_Earned", 1500);
+    EXPECT_FALSE(store->health().failing());
+    EXPECT_EQ(store->pending(), 0u);
+    EXPECT_TRUE(std::filesystem::exists(file));
+
+    // Gone again, and this time the folder cannot be made: a plain file holds its name.
+    std::filesystem::remove_all(data);
+    test::write_file(data, "in the way");
+    store->update(20);
+    store->set_int("totalCoins_Earned", 2000);
+    EXPECT_TRUE(store->health().failing());
+    EXPECT_NE(store->health().last_error().find("is gone"), std::string::npos) << store->health().last_error();
+    EXPECT_EQ(store->get_int("totalCoins_Earned"), 2000);
+    EXPECT_EQ(store->get_int("unlockLevel_mode2"), 4) << "what the old file held is still read";
+
+    std::filesystem::remove(data);
+    store->update(21);
+    EXPECT_FALSE(store->health().failing());
+    store.reset();
+    store = open_store();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->get_int("unlockLevel_mode2"), 4);
+    EXPECT_EQ(store->get_string("name"), "Biscuit");
+    EXPECT_EQ(store->get_int("totalCoins_Earned"), 2000);
+    EXPECT_EQ(raw_query(file, "PRAGMA journal_mode"), "wal");
 }
 
 TEST_F(FileStore, AnUnreachableFileFailsWithoutTouchingAnything) {
