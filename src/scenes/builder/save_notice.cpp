@@ -12,7 +12,7 @@ constexpr int kOverEverything = 30;  // canvases sort up to the loading screen's
 
 void build_save_notice(Scene& scene) {
     Ui canvas = Ui::canvas(scene, "Save Notice Canvas", {1280.0f, 720.0f}, kOverEverything);
-    Ui strip = canvas.child("Save_Notice").at({0.5f, 1.0f}, {0, -26}, {600, 40}).image("notice");
+    Ui strip = canvas.child("Save_Notice").at({0.5f, 0.0f}, {0, 24}, {600, 38}).image("notice");
     strip.object().get_component<Image>()->raycast_target = false;  // a click goes to what is under it
     Ui label = strip.child("Label").fill().text(StoreHealth::kCannotSave, 22);
     SaveNotice& notice = canvas.add<SaveNotice>();

@@ -1,5 +1,5 @@
 // The strip every scene shows while the player's progress cannot be saved (SaveNotice): a
-// narrow dark band at the top middle, clear of the buttons, on its own canvas over the others,
+// narrow band at the bottom middle, below the buttons, on its own canvas over the others,
 // taking no clicks.
 #pragma once
 
