@@ -12,6 +12,7 @@
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
 #include "frontend/ads/ad_overlay.h"
 #include "frontend/audio/mixer_audio_backend.h"
@@ -107,6 +108,9 @@ void WebApp::publish() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     page_.frames = game_->stats().frames;
     page_.advert = game_->ads().covers_game();
+    const GameObject* notice = engine_->find_path("/Save Notice Canvas/Save_Notice/Label");
+    const Text* notice_text = notice && notice->active_in_hierarchy() ? notice->get_component<Text>() : nullptr;
+    page_.save_notice = notice_text ? notice_text->text : "";
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

@@ -58,6 +58,7 @@ void WebPage::publish(const PageState& state) {
                            {"ready", state.ready},
                            {"advert", state.advert},
                            {"storeSyncs", state.store_syncs},
+                           {"saveNotice", state.save_notice},
                            {"store", state.store}};
     nlohmann::json buttons = nlohmann::json::object();
     for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};

@@ -2,10 +2,11 @@
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value },
-//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
+//     saveNotice, buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `store` holds the values of a few stored keys as of the
-// last finished sync to the browser's storage.
+// last finished sync to the browser's storage; `saveNotice` is what the strip that says saves
+// are failing shows, empty while it is hidden.
 #pragma once
 
 #include <map>
@@ -25,6 +26,7 @@ struct PageState {
     bool advert = false;
     int store_syncs = 0;
     std::map<std::string, int> store;
+    std::string save_notice;
     // The buttons a click reaches now, by hierarchy path, at their middle in CSS pixels: a script
     // driving the page presses them by name, wherever the layout puts them.
     std::vector<std::pair<std::string, glm::vec2>> buttons;

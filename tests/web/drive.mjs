@@ -34,6 +34,8 @@ const BUTTON = {
   privacy: '/Main Menu/Privacy',
   consentYes: '/Consent/Yes',  // the first start's question: personalised adverts, yes
 };
+// What the game says while progress cannot be kept.
+const SAVE_NOTICE = "Progress can't be saved on this device right now";
 // content/links.json's privacy_page.
 const PRIVACY_PAGE = 'https://barktown.example.invalid/privacy';
 
@@ -118,7 +120,7 @@ class Run {
     return this.page.evaluate(() => {
       const b = window.barktown;
       return b
-        ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert, buttons: b.buttons }
+        ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert, buttons: b.buttons, saveNotice: b.saveNotice }
         : null;
     });
   }
@@ -388,6 +390,7 @@ async function main() {
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
       }],
+      ['blocked-storage', async () => blockedStorage(browser, url, outDir, run)],
     ];
 
     // The canvas must cover the page, its drawing buffer the same size.
@@ -477,6 +480,37 @@ async function main() {
     process.exitCode = 1;
   } else {
     console.log(`web-test: passed; screenshots, console.txt and figures.json in ${outDir}`);
+  }
+}
+
+// A browser that refuses IndexedDB (private mode, site data blocked), in a context of its own so
+// the first page's store is not touched: the game starts all the same, and says in the menu, in
+// words, that progress can't be saved. Its picture stands for the step's.
+async function blockedStorage(browser, url, outDir, run) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 1 });
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function open() {
+        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+      };
+    });
+    const blocked = new Run(page, outDir);
+    blocked.stepNo = run.stepNo;
+    blocked.step = run.step;
+    await page.goto(url, { waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+    await blocked.waitFor('window.barktown.ready with IndexedDB refused', LIMIT_MS.ready, (s) => s.ready === true);
+    const before = await blocked.state();
+    if (before.saveNotice !== SAVE_NOTICE) blocked.fail(`the menu says ${JSON.stringify(before.saveNotice)}, not "${SAVE_NOTICE}"`);
+    const advert = await blocked.closeAdvert(AT.appOpenAdvertClose);
+    await blocked.settle(SETTLE_MS.afterAppOpenAdvert);
+    const after = await blocked.state();
+    if (after.saveNotice !== SAVE_NOTICE) blocked.fail(`past the advert the menu says ${JSON.stringify(after.saveNotice)}`);
+    run.stepShot = await blocked.picture('blocked-storage');
+    return `IndexedDB refused: the menu says "${after.saveNotice}" (advert: ${advert})`;
+  } finally {
+    await context.close().catch(() => {});
   }
 }
 
