@@ -390,7 +390,8 @@ async function main() {
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
       }],
-      ['blocked-storage', async () => blockedStorage(browser, url, outDir, run)],
+      ['blocked-storage', async () => refusedStorage(browser, url, outDir, run, 'blocked')],
+      ['full-storage', async () => refusedStorage(browser, url, outDir, run, 'full')],
     ];
 
     // The canvas must cover the page, its drawing buffer the same size.
@@ -483,32 +484,42 @@ async function main() {
   }
 }
 
-// A browser that refuses IndexedDB (private mode, site data blocked), in a context of its own so
-// the first page's store is not touched: the game starts all the same, and says in the menu, in
-// words, that progress can't be saved. Its picture stands for the step's.
-async function blockedStorage(browser, url, outDir, run) {
+// A browser whose storage refuses the game, in a context of its own so the first page's store
+// is not touched: 'blocked' refuses IndexedDB itself (private mode, site data blocked), 'full'
+// opens it but refuses every save (the quota is spent). The game starts all the same and says in
+// the menu, in words, that progress can't be saved: when blocked from the start, when full once
+// the answer to the advert question is to be saved. Its picture stands for the step's.
+async function refusedStorage(browser, url, outDir, run, how) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 1 });
-    await page.evaluateOnNewDocument(() => {
-      IDBFactory.prototype.open = function open() {
-        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
-      };
-    });
-    const blocked = new Run(page, outDir);
-    blocked.stepNo = run.stepNo;
-    blocked.step = run.step;
+    await page.evaluateOnNewDocument((refuse) => {
+      if (refuse === 'blocked') {
+        IDBFactory.prototype.open = function open() {
+          throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+        };
+      } else {
+        IDBObjectStore.prototype.put = function put() {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+      }
+    }, how);
+    const refused = new Run(page, outDir);
+    refused.stepNo = run.stepNo;
+    refused.step = run.step;
     await page.goto(url, { waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
-    await blocked.waitFor('window.barktown.ready with IndexedDB refused', LIMIT_MS.ready, (s) => s.ready === true);
-    const before = await blocked.state();
-    if (before.saveNotice !== SAVE_NOTICE) blocked.fail(`the menu says ${JSON.stringify(before.saveNotice)}, not "${SAVE_NOTICE}"`);
-    const advert = await blocked.closeAdvert(AT.appOpenAdvertClose);
-    await blocked.settle(SETTLE_MS.afterAppOpenAdvert);
-    const after = await blocked.state();
-    if (after.saveNotice !== SAVE_NOTICE) blocked.fail(`past the advert the menu says ${JSON.stringify(after.saveNotice)}`);
-    run.stepShot = await blocked.picture('blocked-storage');
-    return `IndexedDB refused: the menu says "${after.saveNotice}" (advert: ${advert})`;
+    await refused.waitFor(`window.barktown.ready with IndexedDB ${how}`, LIMIT_MS.ready, (s) => s.ready === true);
+    const first = await refused.state();
+    if (how === 'blocked' && first.saveNotice !== SAVE_NOTICE) {
+      refused.fail(`the menu says ${JSON.stringify(first.saveNotice)}, not "${SAVE_NOTICE}"`);
+    }
+    const advert = await refused.closeAdvert(AT.appOpenAdvertClose);
+    await refused.settle(SETTLE_MS.afterAppOpenAdvert);
+    if (how === 'full') await refused.press(BUTTON.consentYes);
+    const s = await refused.waitFor(`the save notice with IndexedDB ${how}`, LIMIT_MS.store, (st) => st.saveNotice === SAVE_NOTICE);
+    run.stepShot = await refused.picture(`${how}-storage`);
+    return `IndexedDB ${how}: the menu says "${s.saveNotice}" (advert: ${advert})`;
   } finally {
     await context.close().catch(() => {});
   }
