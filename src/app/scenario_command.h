@@ -263,6 +263,12 @@ struct DeviceOpen {  // device open fail|ok: whether outside pages can be opened
     bool operator==(const DeviceOpen&) const = default;
 };
 
+struct DeviceFocus {  // device background|foreground: the player puts the game away or comes back
+    static constexpr std::string_view keyword = "device";  // then background or foreground
+    bool focused = true;
+    bool operator==(const DeviceFocus&) const = default;
+};
+
 // --- Expectations -------------------------------------------------------------------------------
 // Floats compare within 1e-4. Log and event expectations look at everything since the script began.
 
@@ -320,6 +326,12 @@ struct ExpectSound {  // expect sound "CLIP" [N]: the clip started while a liste
     std::string clip;
     std::optional<std::size_t> count;  // exactly this many starts; unset: at least one
     bool operator==(const ExpectSound&) const = default;
+};
+
+struct ExpectAudio {  // expect audio suspended|running: whether all sound is suspended
+    static constexpr std::string_view keyword = "expect audio";
+    bool suspended = false;
+    bool operator==(const ExpectAudio&) const = default;
 };
 
 struct ExpectCount {  // expect count TARGET N: number of children
@@ -395,8 +407,8 @@ struct ExpectNoEvent {  // expect noevent "NAME"
 using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Click, Call,
                             Key, PadPress, PadStick, PadUnplug, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency,
                             AdsPacing, AdsFinish, AdsClose,
-                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, ExpectActive, ExpectText,
-                            ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectCount,
+                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, DeviceFocus, ExpectActive, ExpectText,
+                            ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectAudio, ExpectCount,
                             ExpectInstances, ExpectScene, ExpectTimeScale, ExpectFocus, ExpectLog, ExpectNoLog, ExpectAdsShowing,
                             ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;
 
