@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/device/device.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
@@ -17,6 +18,7 @@
 #include "frontend/audio/mixer_audio_backend.h"
 #include "frontend/windowed_game.h"
 #include "scenes/content/content_loader.h"
+#include "web/web_lifecycle.h"
 
 namespace bt::web {
 
@@ -29,7 +31,7 @@ constexpr double kMaxStep = 0.25;  // a tab that was hidden comes back without o
 }  // namespace
 
 WebApp::WebApp() = default;
-WebApp::~WebApp() = default;
+WebApp::~WebApp() { WebLifecycle::watch(nullptr); }
 
 bool WebApp::start(const std::string& storage_error, std::string& error) {
     if (!storage_error.empty()) log("WebStorage: ", storage_error, "; progress is kept only until the page closes");
@@ -76,6 +78,13 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
             if (engine_->store().lookup(key)) page_.store[key] = engine_->store().get_int(key);
         page_.store_syncs = storage_.syncs_done();
     });
+    // The page, not the canvas's focus, says when the player has gone: the device hears it at
+    // once, and the page's state shows it even though no frame runs while the tab is hidden.
+    game_->presence().set_follows_window(false);
+    WebLifecycle::watch([this](bool present) {
+        if (Device* device = engine_->service<Device>()) device->set_focused(present);
+        publish();
+    });
     engine_->load_scene_now(0);
     WebPage::hide_loading_note();
     last_ = Clock::now();
@@ -100,6 +109,7 @@ void WebApp::publish() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     page_.frames = game_->stats().frames;
     page_.advert = game_->ads().covers_game();
+    if (const Device* device = engine_->service<Device>()) page_.away = !device->focused();
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

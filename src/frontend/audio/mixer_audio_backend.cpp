@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +232,15 @@ void MixerAudioBackend::set_suspended(bool suspended) {
             if (!held_voice(i)) Mix_Resume(i);
     }
     for (std::size_t i = 0; i < channels_.size(); ++i) apply_volume(static_cast<int>(i));
+#ifdef __EMSCRIPTEN__
+    // A paused mixer still has the browser run its audio callbacks; the context itself must stop.
+    // clang-format off
+    EM_ASM({
+        const context = Module.SDL2 && Module.SDL2.audioContext;
+        if (context) $0 ? context.suspend() : context.resume();
+    }, suspended ? 1 : 0);
+    // clang-format on
+#endif
     log(suspended ? "Audio: suspended" : "Audio: resumed");
 }
 

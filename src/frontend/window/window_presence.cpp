@@ -12,7 +12,7 @@ bool WindowPresence::handle(const SDL_Event& e, uint32_t window_id) {
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
         case SDL_WINDOWEVENT:
-            if (e.window.windowID != window_id) break;
+            if (!follow_window_ || e.window.windowID != window_id) break;
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;

@@ -14,16 +14,17 @@ class WindowPresence {
 public:
     // True when the event changed present().
     bool handle(const SDL_Event& e, uint32_t window_id);
-    bool present() const { return !minimised_ && !hidden_ && !background_ && (focused_ || !follow_focus_); }
-    // A page in a browser tab has its own word for being away: its focus is only the keyboard's.
-    void set_follows_focus(bool on) { follow_focus_ = on; }
+    bool present() const { return !minimised_ && !hidden_ && !background_ && focused_; }
+    // Off: the window's own events count for nothing (a page in a browser tab says for itself
+    // when it is hidden or frozen; its focus is only the keyboard's).
+    void set_follows_window(bool on) { follow_window_ = on; }
 
 private:
     bool focused_ = true;
     bool minimised_ = false;
     bool hidden_ = false;
     bool background_ = false;
-    bool follow_focus_ = true;
+    bool follow_window_ = true;
 };
 
 }  // namespace bt::frontend
