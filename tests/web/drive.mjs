@@ -393,8 +393,7 @@ async function main() {
     ];
 
     // The tab is put away in the middle of the level and comes back: first hidden (the page is
-    // made to read as hidden and told so, as a switch of tabs would), then frozen and resumed by
-    // the browser itself. Away, the sound must be suspended, not only silent, and the level
+    // made to read as hidden and told so, as a switch of tabs would), then frozen and resumed. Away, the sound must be suspended, not only silent, and the level
     // paused; back, the sound runs again and the pause panel waits until it is pressed.
     async function putAway() {
       const audio = () => page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'none');
@@ -434,12 +433,13 @@ async function main() {
       await run.settle(SETTLE_MS.click);
       if (await paused()) run.fail('the resume button did not take the pause panel away');
 
-      const cdp = await page.createCDPSession();
-      await cdp.send('Page.enable');
-      await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
-      await sleep(500);
-      await cdp.send('Page.setWebLifecycleState', { state: 'active' });
-      await cdp.detach();
+      // Headless Chromium draws no more frames after Page.setWebLifecycleState takes a page
+      // from "frozen" back to "active", so the page is told as the browser would tell it.
+      await page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+      const frozen = await page.evaluate(() => window.barktown.away);
+      if (frozen !== true) run.fail('frozen, the page does not say the player is away');
+      await waitAudio('suspended');
+      await page.evaluate(() => document.dispatchEvent(new Event('resume')));
       await run.settle(SETTLE_MS.click);
       await closeAnyAdvert();
       if (!(await paused())) run.fail('back from being frozen, the level is not paused');
