@@ -11,7 +11,7 @@ WebLifecycle::Handler& handler() {
     static WebLifecycle::Handler h;
     return h;
 }
-bool g_present = true;
+bool g_present = true;  // as the page's listeners last told it
 
 // clang-format off
 // A page frozen while hidden is still away when it resumes; "pageshow" and "resume" bring it
@@ -39,8 +39,6 @@ void WebLifecycle::watch(Handler h) {
     handler() = std::move(h);
     if (handler()) js_watch_lifecycle();
 }
-
-bool WebLifecycle::present() { return g_present; }
 
 }  // namespace bt::web
 

@@ -13,8 +13,6 @@ public:
     using Handler = std::function<void(bool present)>;
     // From now on the page's changes go to `handler`; null stops them.
     static void watch(Handler handler);
-    // The page as its listeners last saw it.
-    static bool present();
 };
 
 }  // namespace bt::web

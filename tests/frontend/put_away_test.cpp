@@ -13,8 +13,8 @@ namespace {
 
 struct Leaving {
     const char* what;
-    Uint32 away_type, back_type;  // SDL_WINDOWEVENT: the window event ids below
-    Uint8 away_event, back_event;
+    Uint32 away_type, back_type;   // the SDL event types
+    Uint8 away_event, back_event;  // for SDL_WINDOWEVENT, which window event
 };
 
 SDL_Event event_of(Uint32 type, Uint8 window_event, Uint32 window_id) {
