@@ -8,6 +8,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_service.h"
+#include "frontend/input/button_shortcuts.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameSounds.h"
 #include "scenes/destruction_scene.h"
@@ -28,8 +29,13 @@ void install_game_services(Engine& engine, const GameSetup& setup, std::unique_p
     engine.add_service<UiService>();
     engine.add_service<PhysicsWorld>();
     engine.add_service<NavMeshService>();
-    if (audio) engine.add_service<AudioService>(std::move(audio));
-    else engine.add_service<AudioService>();
+    AudioService& sound = audio ? engine.add_service<AudioService>(std::move(audio)) : engine.add_service<AudioService>();
+    // Put away, the game goes quiet and a level or quest waits behind its pause panel, which
+    // stays up on the return: the player picks it up again with resume.
+    device.on_focus_change([&engine, &sound](bool focused) {
+        sound.set_suspended(!focused);
+        if (!focused) frontend::ButtonShortcuts::pause(engine);
+    });
     engine.add_service<TweenManager>();
     engine.add_service<RenderSettings>();
     if (setup.data_dir.empty()) engine.add_service<AnalyticsService>();

@@ -269,6 +269,12 @@ struct DeviceSaves {  // device saves fail|ok: whether the settings store's writ
     bool operator==(const DeviceSaves&) const = default;
 };
 
+struct DeviceFocus {  // device background|foreground: the player puts the game away or comes back
+    static constexpr std::string_view keyword = "device";  // then background or foreground
+    bool focused = true;
+    bool operator==(const DeviceFocus&) const = default;
+};
+
 // --- Expectations -------------------------------------------------------------------------------
 // Floats compare within 1e-4. Log and event expectations look at everything since the script began.
 
@@ -326,6 +332,12 @@ struct ExpectSound {  // expect sound "CLIP" [N]: the clip started while a liste
     std::string clip;
     std::optional<std::size_t> count;  // exactly this many starts; unset: at least one
     bool operator==(const ExpectSound&) const = default;
+};
+
+struct ExpectAudio {  // expect audio suspended|running: whether all sound is suspended
+    static constexpr std::string_view keyword = "expect audio";
+    bool suspended = false;
+    bool operator==(const ExpectAudio&) const = default;
 };
 
 struct ExpectCount {  // expect count TARGET N: number of children
@@ -401,8 +413,9 @@ struct ExpectNoEvent {  // expect noevent "NAME"
 using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames, TimeScale, Press, Click, Call,
                             Key, PadPress, PadStick, PadUnplug, MoveToPoint, MoveToTarget, Tap, AdsFill, AdsLatency,
                             AdsPacing, AdsFinish, AdsClose,
-                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, DeviceSaves, ExpectActive, ExpectText,
-                            ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying, ExpectSound, ExpectCount,
+                            AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, DeviceSaves, DeviceFocus,
+                            ExpectActive, ExpectText, ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying,
+                            ExpectSound, ExpectAudio, ExpectCount,
                             ExpectInstances, ExpectScene, ExpectTimeScale, ExpectFocus, ExpectLog, ExpectNoLog, ExpectAdsShowing,
                             ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;
 

@@ -331,6 +331,8 @@ const Entry device_commands[] = {
     {"lowmemory", "device lowmemory", [](R&) -> Action { return DeviceLowMemory{}; }},
     {"open", "device open fail|ok", [](R& in) -> Action { return DeviceOpen{in.flag("ok", "fail")}; }},
     {"saves", "device saves fail|ok", [](R& in) -> Action { return DeviceSaves{in.flag("ok", "fail")}; }},
+    {"background", "device background", [](R&) -> Action { return DeviceFocus{false}; }},
+    {"foreground", "device foreground", [](R&) -> Action { return DeviceFocus{true}; }},
 };
 
 const Entry expect_commands[] = {
@@ -346,6 +348,8 @@ const Entry expect_commands[] = {
      [](R& in) -> Action { return ExpectPlaying{in.target(), in.flag("true", "false")}; }},
     {"sound", "expect sound \"CLIP\" [N]",
      [](R& in) -> Action { return ExpectSound{in.quoted("\"CLIP\""), in.optional_count("N")}; }},
+    {"audio", "expect audio suspended|running",
+     [](R& in) -> Action { return ExpectAudio{in.flag("suspended", "running")}; }},
     {"count", "expect count TARGET N", [](R& in) -> Action { return ExpectCount{in.target(), in.count("N")}; }},
     {"instances", "expect instances Class N",
      [](R& in) -> Action { return ExpectInstances{in.name("Class"), in.count("N")}; }},
@@ -380,7 +384,7 @@ const Entry commands[] = {
     {"move", "move TARGET X Y Z | move TARGET to TARGET", move},
     {"tap", "tap TARGET", [](R& in) -> Action { return Tap{in.target()}; }},
     {"ads", "ads fill|latency|finish|close|unit ...", [](R& in) { return dispatch(in, "ads", ads_commands); }},
-    {"device", "device memory|lowmemory|open|saves ...", [](R& in) { return dispatch(in, "device", device_commands); }},
+    {"device", "device memory|lowmemory|open|saves|background|foreground ...", [](R& in) { return dispatch(in, "device", device_commands); }},
     {"expect", "expect WHAT ...", [](R& in) { return dispatch(in, "expect", expect_commands); }},
 };
 

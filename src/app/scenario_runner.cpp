@@ -360,10 +360,12 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 else engine_.store().refuse_writes("the device refuses to write (device saves fail)");
                 return {};
             } else if constexpr (std::is_same_v<A, DeviceMemory> || std::is_same_v<A, DeviceLowMemory> ||
-                                 std::is_same_v<A, DeviceOpen>) {
+                                 std::is_same_v<A, DeviceOpen> || std::is_same_v<A, DeviceFocus>) {
                 Device* device = engine_.service<Device>();
                 if (!device) return not_yet("device service");
-                if constexpr (std::is_same_v<A, DeviceOpen>) {
+                if constexpr (std::is_same_v<A, DeviceFocus>) {
+                    device->set_focused(a.focused);
+                } else if constexpr (std::is_same_v<A, DeviceOpen>) {
                     device->set_open_fails(!a.works);
                 } else if constexpr (std::is_same_v<A, DeviceMemory>) {
                     if (a.megabytes < 1 || a.megabytes > 1u << 24) return error("device memory must be 1 MB or more");
@@ -460,6 +462,11 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                 long got = s ? s->build_index() : -1;
                 return expect(got == static_cast<long>(a.scene), "scene " + std::to_string(a.scene),
                               s ? "scene " + std::to_string(got) : "no scene");
+            } else if constexpr (std::is_same_v<A, ExpectAudio>) {
+                AudioService* audio = engine_.service<AudioService>();
+                if (!audio) return not_yet("audio service");
+                return expect(audio->suspended() == a.suspended, a.suspended ? "audio suspended" : "audio running",
+                              audio->suspended() ? "suspended" : "running");
             } else if constexpr (std::is_same_v<A, ExpectTimeScale>) {
                 // Compared as the float a `timescale` line would set, so a huge scale matches too.
                 double got = engine_.time().time_scale();

@@ -120,6 +120,8 @@ bool WindowedGame::pump_events() {
         // The system is short of memory (phones send this): the game's handlers free what they can.
         if (e.type == SDL_APP_LOWMEMORY)
             if (Device* device = engine_.service<Device>()) device->raise_low_memory();
+        if (presence_.handle(e, window_.id()))
+            if (Device* device = engine_.service<Device>()) device->set_focused(presence_.present());
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == window_.id()) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)

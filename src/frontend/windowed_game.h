@@ -3,6 +3,8 @@
 // and then the UI are drawn, and the frame is swapped (vsync), then paced to the device's
 // target frame rate when it sets one (FramePacer). The system's low-memory event becomes the
 // device's low-memory warning. A minimised window keeps the game running but draws nothing. The loop ends when the window is closed or the game quits (Device::quit).
+// A window minimised, hidden or unfocused, or an app sent to the background, tells the device
+// the player is away (Device::set_focused, WindowPresence); its return tells it they are back.
 //
 // The renderers come from frontend/render3d and frontend/ui; while a renderer is not built,
 // the frame shows a plain sky colour in its place. The adverts (AdOverlay) are drawn last and
@@ -19,6 +21,7 @@
 #include "frontend/screenshot.h"
 #include "frontend/window/frame_pacer.h"
 #include "frontend/window/game_window.h"
+#include "frontend/window/window_presence.h"
 
 namespace bt {
 class Engine;
@@ -79,6 +82,7 @@ public:
     void set_paced(bool on) { pace_ = on; }  // off: frame() never waits
     bool has_scene_renderer() const;
     bool has_ui_renderer() const;
+    WindowPresence& presence() { return presence_; }
 
 private:
     struct Renderers;
@@ -96,6 +100,7 @@ private:
     bool pace_ = true;
     std::optional<Clock::time_point> start_;
     FramePacer pacer_;
+    WindowPresence presence_;
 };
 
 }  // namespace bt::frontend

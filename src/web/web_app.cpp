@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/device/device.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
@@ -18,6 +19,7 @@
 #include "frontend/audio/mixer_audio_backend.h"
 #include "frontend/windowed_game.h"
 #include "scenes/content/content_loader.h"
+#include "web/web_lifecycle.h"
 
 namespace bt::web {
 
@@ -30,7 +32,7 @@ constexpr double kMaxStep = 0.25;  // a tab that was hidden comes back without o
 }  // namespace
 
 WebApp::WebApp() = default;
-WebApp::~WebApp() = default;
+WebApp::~WebApp() { WebLifecycle::watch(nullptr); }
 
 bool WebApp::start(const std::string& storage_error, std::string& error) {
     if (!storage_error.empty()) log("WebStorage: ", storage_error, "; progress is kept only until the page closes");
@@ -84,6 +86,13 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
             if (engine_->store().lookup(key)) page_.store[key] = engine_->store().get_int(key);
         page_.store_syncs = storage_.syncs_done();
     });
+    // The page, not the canvas's focus, says when the player has gone: the device hears it at
+    // once, and the page's state shows it even though no frame runs while the tab is hidden.
+    game_->presence().set_follows_window(false);
+    WebLifecycle::watch([this](bool present) {
+        if (Device* device = engine_->service<Device>()) device->set_focused(present);
+        publish();
+    });
     engine_->load_scene_now(0);
     WebPage::hide_loading_note();
     last_ = Clock::now();
@@ -111,6 +120,7 @@ void WebApp::publish() {
     const GameObject* notice = engine_->find_path("/Save Notice Canvas/Save_Notice/Label");
     const Text* notice_text = notice && notice->active_in_hierarchy() ? notice->get_component<Text>() : nullptr;
     page_.save_notice = notice_text ? notice_text->text : "";
+    if (const Device* device = engine_->service<Device>()) page_.away = !device->focused();
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

@@ -57,6 +57,7 @@ void WebPage::publish(const PageState& state) {
                            {"frames", state.frames},
                            {"ready", state.ready},
                            {"advert", state.advert},
+                           {"away", state.away},
                            {"storeSyncs", state.store_syncs},
                            {"saveNotice", state.save_notice},
                            {"store", state.store}};

@@ -1,12 +1,12 @@
 // WebPage: the page around the game. It reads the page's size and the machine's memory, opens
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
-//   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value },
+//   { scene: "menu" | "destruction" | "quest", frames, ready, advert, away, storeSyncs, store: { key: value },
 //     saveNotice, buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
-// full-screen advert covers the game; `store` holds the values of a few stored keys as of the
-// last finished sync to the browser's storage; `saveNotice` is what the strip that says saves
-// are failing shows, empty while it is hidden.
+// full-screen advert covers the game; `away` while the page is hidden or frozen; `store` holds
+// the values of a few stored keys as of the last finished sync to the browser's storage;
+// `saveNotice` is what the strip that says saves are failing shows, empty while it is hidden.
 #pragma once
 
 #include <map>
@@ -24,6 +24,7 @@ struct PageState {
     int frames = 0;
     bool ready = false;
     bool advert = false;
+    bool away = false;
     int store_syncs = 0;
     std::map<std::string, int> store;
     std::string save_notice;

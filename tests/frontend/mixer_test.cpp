@@ -108,5 +108,25 @@ TEST_F(MixerTest, OneShotsRunBesideTheVoiceAndStopWithIt) {
     EXPECT_GE(mixer->channel_count(), 50);
 }
 
+TEST_F(MixerTest, SuspendedNothingIsMixedAndEveryVoiceHoldsItsPlace) {
+    mixer->play(1, *tone, 1, 1, true);
+    mixer->play_one_shot(2, *tone, 1, 1);
+    mixer->play(3, *tone, 0, 1, false);  // held by its pitch
+    EXPECT_EQ(mixer->audible_channels(), 2);
+    mixer->set_suspended(true);
+    EXPECT_EQ(mixer->audible_channels(), 0);
+    mixer->play(4, *tone, 1, 1, false);  // started while away: waits too
+    mixer->set_pitch(1, 0.5f);           // a restarted voice stays quiet
+    mixer->set_pitch(3, 1);              // a held voice let go stays quiet
+    EXPECT_EQ(mixer->audible_channels(), 0);
+    for (AudioSourceId id : {1, 2, 3, 4}) EXPECT_TRUE(mixer->playing(id)) << id << " is kept for the return";
+    mixer->set_suspended(false);
+    EXPECT_EQ(mixer->audible_channels(), 4);
+    mixer->set_pitch(3, 0);
+    mixer->set_suspended(true);
+    mixer->set_suspended(false);
+    EXPECT_EQ(mixer->audible_channels(), 3) << "a voice held by its pitch stays held after the return";
+}
+
 }  // namespace
 }  // namespace bt::test

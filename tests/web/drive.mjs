@@ -31,6 +31,7 @@ const BUTTON = {
   objectiveOk: '/objective_dailoug/Window/Ok_Button',
   skipIntro: '/Skip_canvas/Skip_Button',  // the level's opening fly-over
   home: '/Pause_Panel/Window/Home_Button',
+  resume: '/Pause_Panel/Window/Resume_Button',
   privacy: '/Main Menu/Privacy',
   consentYes: '/Consent/Yes',  // the first start's question: personalised adverts, yes
 };
@@ -321,6 +322,7 @@ async function main() {
         const f = figures.frames;
         return `${f.counter.frames} frames in ${f.seconds} s, median ${f.counter.median_ms} ms`;
       }],
+      ['put-away', async () => putAway()],
       ['pause', async () => {
         await page.keyboard.press('Escape');
         const advert = await run.closeAdvert(AT.advertCloseMark);  // pausing may show one
@@ -393,6 +395,63 @@ async function main() {
       ['blocked-storage', async () => refusedStorage(browser, url, outDir, run, 'blocked')],
       ['full-storage', async () => refusedStorage(browser, url, outDir, run, 'full')],
     ];
+
+    // The tab is put away in the middle of the level and comes back: first hidden (the page is
+    // made to read as hidden and told so, as a switch of tabs would), then frozen and resumed. Away, the sound must be suspended, not only silent, and the level
+    // paused; back, the sound runs again and the pause panel waits until it is pressed.
+    async function putAway() {
+      const audio = () => page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'none');
+      const paused = async () => Object.keys((await run.state())?.buttons || {}).some((k) => k.endsWith(BUTTON.resume));
+      // Pausing may bring up an advert, as the pause button does; it is closed on the return.
+      const closeAnyAdvert = async () => { if ((await run.state())?.advert) await run.closeAdvert(AT.advertCloseMark, 0); };
+      const waitAudio = async (want) => {
+        const end = Date.now() + LIMIT_MS.drawing;
+        let now = await audio();
+        while (now !== want && now !== 'none' && Date.now() < end) {
+          await sleep(50);
+          now = await audio();
+        }
+        if (now !== want && now !== 'none') run.fail(`the sound is ${now}, not ${want}`);
+        return now;
+      };
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      if (await paused()) run.fail('the level is paused before the tab was put away');
+      const before = await waitAudio('running');
+
+      await setHidden(true);
+      const away = await page.evaluate(() => window.barktown.away);
+      if (away !== true) run.fail('hidden, the page does not say the player is away');
+      const hiddenSound = await waitAudio('suspended');
+      if (!(await paused())) run.fail('hidden, the level did not pause');
+      await setHidden(false);
+      await run.settle(SETTLE_MS.click);
+      const backSound = await waitAudio('running');
+      if (await page.evaluate(() => window.barktown.away)) run.fail('visible again, the page still says away');
+      await closeAnyAdvert();
+      if (!(await paused())) run.fail('back from hiding, the pause panel is gone');
+      await run.press(BUTTON.resume);
+      await run.settle(SETTLE_MS.click);
+      if (await paused()) run.fail('the resume button did not take the pause panel away');
+
+      // Headless Chromium draws no more frames after Page.setWebLifecycleState takes a page
+      // from "frozen" back to "active", so the page is told as the browser would tell it.
+      await page.evaluate(() => document.dispatchEvent(new Event('freeze')));
+      const frozen = await page.evaluate(() => window.barktown.away);
+      if (frozen !== true) run.fail('frozen, the page does not say the player is away');
+      await waitAudio('suspended');
+      await page.evaluate(() => document.dispatchEvent(new Event('resume')));
+      await run.settle(SETTLE_MS.click);
+      await closeAnyAdvert();
+      if (!(await paused())) run.fail('back from being frozen, the level is not paused');
+      await waitAudio('running');
+      await run.press(BUTTON.resume);
+      await run.settle(SETTLE_MS.click);
+      return `sound ${before} -> hidden ${hiddenSound} -> back ${backSound}; paused while away, the panel waited; frozen and resumed: paused again`;
+    }
 
     // The canvas must cover the page, its drawing buffer the same size.
     async function canvasFills(size) {

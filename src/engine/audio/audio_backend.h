@@ -23,6 +23,9 @@ public:
     // Off: voices go on playing (and ending) silently; on: they are heard again.
     virtual void set_listener(bool on) = 0;
     virtual void set_master_volume(float volume) = 0;
+    // Suspended (the player has put the game away): nothing is heard and every voice holds
+    // where it is, new ones too; resumed, they all go on from there.
+    virtual void set_suspended(bool suspended) = 0;
 };
 
 }  // namespace bt

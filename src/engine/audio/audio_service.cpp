@@ -44,6 +44,12 @@ void AudioService::set_master_volume(float volume) {
     backend_->set_master_volume(master_volume_);
 }
 
+void AudioService::set_suspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    backend_->set_suspended(suspended);
+}
+
 void AudioService::listener_enabled(AudioListener& listener) {
     Ref<AudioListener> ref(&listener);
     if (std::find(listeners_.begin(), listeners_.end(), ref) == listeners_.end()) listeners_.push_back(ref);

@@ -38,6 +38,9 @@ public:
     bool listener_on() const { return listener_on_; }
     float master_volume() const { return master_volume_; }
     void set_master_volume(float volume);  // clamped to 0..1
+    // While the player is away: no sound at all, every voice held (see AudioBackend).
+    bool suspended() const { return suspended_; }
+    void set_suspended(bool suspended);
 
     // AudioListener calls these from its enable and disable.
     void listener_enabled(AudioListener& listener);
@@ -54,6 +57,7 @@ private:
     std::vector<Ref<AudioListener>> listeners_;
     bool listener_on_ = false;
     float master_volume_ = 1;
+    bool suspended_ = false;
 };
 
 }  // namespace bt

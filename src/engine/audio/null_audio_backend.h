@@ -32,10 +32,12 @@ public:
     void set_pitch(AudioSourceId source, float pitch) override;
     void set_listener(bool on) override { listener_on_ = on; }
     void set_master_volume(float volume) override { master_volume_ = volume; }
+    void set_suspended(bool suspended) override { suspended_ = suspended; }
 
     const std::vector<AudioEvent>& plays() const { return events_; }  // plays, one-shots and stops
     void clear() { events_.clear(); }
     bool listener_on() const { return listener_on_; }
+    bool suspended() const { return suspended_; }
     float master_volume() const { return master_volume_; }
     float volume_of(AudioSourceId source) const;  // the last volume sent for the source's voice
     float pitch_of(AudioSourceId source) const;
@@ -51,6 +53,7 @@ private:
     std::vector<AudioEvent> events_;
     std::map<AudioSourceId, Voice> voices_;
     bool listener_on_ = false;
+    bool suspended_ = false;
     float master_volume_ = 1;
 };
 

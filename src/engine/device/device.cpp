@@ -167,6 +167,33 @@ void Device::raise_low_memory() {
     }
 }
 
+// ------------------------------------------------------------------------------ focus
+
+void Device::on_focus_change(FocusHandler handler) {
+    if (!handler) return;
+    focus_handlers_.push_back({std::move(handler), {}, false});
+}
+
+void Device::on_focus_change(Object& owner, FocusHandler handler) {
+    if (!handler) return;
+    focus_handlers_.push_back({std::move(handler), Ref<Object>(&owner), true});
+}
+
+void Device::set_focused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) ++focus_losses_;
+    log(focused ? "Device: the player is back" : "Device: the player has put the game away");
+    std::erase_if(focus_handlers_, [](const FocusEntry& h) { return h.owned && !h.owner; });
+    const std::size_t count = focus_handlers_.size();
+    for (std::size_t i = 0; i < count && i < focus_handlers_.size(); ++i) {
+        if (focus_handlers_[i].owned && !focus_handlers_[i].owner) continue;
+        FocusHandler call = focus_handlers_[i].call;  // a handler may add others and move the list
+        call(focused);
+        if (focused_ != focused) return;  // a handler changed it again: the newer change has told everyone
+    }
+}
+
 // ------------------------------------------------------------------------------ rendering load
 
 void Device::set_target_frame_rate(int fps) {

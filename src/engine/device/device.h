@@ -11,6 +11,10 @@
 // line. Headless (the default) an accepted address is only logged; otherwise it goes to the page
 // opener the front end sets (the desktop starts xdg-open, a browser opens a tab). Tests can make
 // every opening fail, as on a phone with no browser (set_open_fails).
+//
+// Focus: the player has put the game away (window minimised or unfocused, page hidden or
+// frozen, app sent to the background) or come back. Each front end feeds set_focused(); the
+// handlers hear each change once, however many of the platform's events report it.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +86,14 @@ public:
     void raise_low_memory();
     std::size_t low_memory_handler_count() const { return handlers_.size(); }
 
+    // --- focus
+    bool focused() const { return focused_; }
+    void set_focused(bool focused);
+    using FocusHandler = std::function<void(bool focused)>;
+    void on_focus_change(FocusHandler handler);                 // lives as long as the device
+    void on_focus_change(Object& owner, FocusHandler handler);  // skipped once the owner is destroyed
+    int focus_losses() const { return focus_losses_; }
+
     // --- rendering load
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps);  // -1 (the platform's default) or 1..1000
@@ -116,6 +128,14 @@ private:
     bool open_fails_ = false;
     bool quit_requested_ = false;
     std::vector<Handler> handlers_;
+    struct FocusEntry {
+        FocusHandler call;
+        Ref<Object> owner;
+        bool owned = false;
+    };
+    std::vector<FocusEntry> focus_handlers_;
+    bool focused_ = true;
+    int focus_losses_ = 0;
     int target_frame_rate_ = -1;
     int quality_level_ = kQualityLevels - 1;
     int unloads_ = 0;

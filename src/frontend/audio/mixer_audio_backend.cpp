@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -83,11 +86,12 @@ void MixerAudioBackend::start(int channel, std::vector<int16_t> pcm, bool loop) 
     }
     apply_volume(channel);
     if (Mix_PlayChannel(channel, c.chunk, loop ? -1 : 0) < 0) log("Audio: cannot play: ", Mix_GetError());
+    else if (suspended_) Mix_Pause(channel);  // silent meanwhile: its volume is 0
 }
 
 void MixerAudioBackend::apply_volume(int channel) {
     const Channel& c = channels_[static_cast<std::size_t>(channel)];
-    float gain = listener_on_ ? c.volume * master_ : 0.0f;
+    float gain = listener_on_ && !suspended_ ? c.volume * master_ : 0.0f;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
@@ -99,7 +103,7 @@ bool MixerAudioBackend::voice_live(AudioSourceId source, const Voice& v) const {
 
 double MixerAudioBackend::position(const Voice& v) const {
     if (v.held) return v.start_frame;
-    double seconds = static_cast<double>(SDL_GetTicks64() - v.started_ms) / 1000.0;
+    double seconds = static_cast<double>(clock_ms() - v.started_ms) / 1000.0;
     return v.start_frame + seconds * v.clip_rate * v.pitch;
 }
 
@@ -119,7 +123,7 @@ void MixerAudioBackend::restart_voice(Voice& v) {
           v.loop);
     c.volume = volume;
     c.voice = true;
-    v.started_ms = SDL_GetTicks64();
+    v.started_ms = clock_ms();
 }
 
 void MixerAudioBackend::play(AudioSourceId source, const AudioClip& clip, float pitch, float volume, bool loop) {
@@ -191,7 +195,7 @@ void MixerAudioBackend::set_pitch(AudioSourceId source, float pitch) {
     bool was_held = v.held;
     v.pitch = p;
     v.held = p < kHeld;
-    if (was_held && !v.held) Mix_Resume(v.channel);
+    if (was_held && !v.held && !suspended_) Mix_Resume(v.channel);
     restart_voice(v);
 }
 
@@ -203,6 +207,48 @@ void MixerAudioBackend::set_listener(bool on) {
 void MixerAudioBackend::set_master_volume(float volume) {
     master_ = volume;
     for (std::size_t i = 0; i < channels_.size(); ++i) apply_volume(static_cast<int>(i));
+}
+
+uint64_t MixerAudioBackend::clock_ms() const { return (suspended_ ? suspended_at_ : SDL_GetTicks64()) - away_ms_; }
+
+bool MixerAudioBackend::held_voice(int channel) const {
+    const Channel& c = channels_[static_cast<std::size_t>(channel)];
+    if (!c.voice) return false;
+    auto it = voices_.find(c.source);
+    return it != voices_.end() && it->second.channel == channel && it->second.held;
+}
+
+void MixerAudioBackend::set_suspended(bool suspended) {
+    if (suspended == suspended_) return;
+    if (suspended) {
+        suspended_at_ = SDL_GetTicks64();
+        suspended_ = true;
+        Mix_Pause(-1);
+    } else {
+        away_ms_ += SDL_GetTicks64() - suspended_at_;
+        suspended_ = false;
+        // Held voices stay paused until their pitch comes back.
+        for (int i = 0; i < static_cast<int>(channels_.size()); ++i)
+            if (!held_voice(i)) Mix_Resume(i);
+    }
+    for (std::size_t i = 0; i < channels_.size(); ++i) apply_volume(static_cast<int>(i));
+#ifdef __EMSCRIPTEN__
+    // A paused mixer still has the browser run its audio callbacks; the context itself must stop.
+    // clang-format off
+    EM_ASM({
+        const context = Module.SDL2 && Module.SDL2.audioContext;
+        if (context) $0 ? context.suspend() : context.resume();
+    }, suspended ? 1 : 0);
+    // clang-format on
+#endif
+    log(suspended ? "Audio: suspended" : "Audio: resumed");
+}
+
+int MixerAudioBackend::audible_channels() const {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(channels_.size()); ++i)
+        if (Mix_Playing(i) && !Mix_Paused(i)) ++n;
+    return n;
 }
 
 bool MixerAudioBackend::playing(AudioSourceId source) const {

@@ -4,7 +4,8 @@
 // (so pitch changes speed and tone together, as on a phone); a pitch change part-way picks up
 // from where the voice has got to. Looping voices loop in the mixer. A pitch of 0 holds the
 // voice. Volume per channel is the source's volume times the master volume, and 0 while no
-// listener is on (voices go on, silently).
+// listener is on (voices go on, silently). Suspended, every channel is paused and silent, and
+// the voices' clock stands still, so a pitch change after the return picks up where they stood.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +35,14 @@ public:
     void set_pitch(AudioSourceId source, float pitch) override;
     void set_listener(bool on) override;
     void set_master_volume(float volume) override;
+    void set_suspended(bool suspended) override;
 
     bool playing(AudioSourceId source) const;  // its voice or any of its one-shots
     int device_rate() const { return rate_; }
     int channel_count() const { return static_cast<int>(channels_.size()); }
+    bool suspended() const { return suspended_; }
+    // Channels the mixer is mixing now (playing and not paused).
+    int audible_channels() const;
 
 private:
     MixerAudioBackend() = default;
@@ -68,6 +73,8 @@ private:
     double position(const Voice& v) const;  // clip frames played so far
     void restart_voice(Voice& v);
     bool voice_live(AudioSourceId source, const Voice& v) const;
+    uint64_t clock_ms() const;  // the voices' clock: real ms, less the time spent suspended
+    bool held_voice(int channel) const;
 
     int rate_ = 48000;
     std::vector<Channel> channels_;
@@ -75,6 +82,9 @@ private:
     bool listener_on_ = false;
     float master_ = 1;
     bool opened_ = false;
+    bool suspended_ = false;
+    uint64_t suspended_at_ = 0;
+    uint64_t away_ms_ = 0;
 };
 
 }  // namespace bt::frontend

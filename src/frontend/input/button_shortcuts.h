@@ -35,6 +35,9 @@ public:
 
     // Clicks the first clickable button named for `shortcut`; true when one was clicked.
     static bool press(Engine& engine, Shortcut shortcut);
+    // The pause button alone, never the pause panel's resume: for when the player has gone
+    // away and the game must wait for them. True when it was clicked.
+    static bool pause(Engine& engine);
 };
 
 }  // namespace bt::frontend

@@ -103,6 +103,39 @@ TEST_F(DeviceTest, LowMemoryRunsLiveHandlersInOrderSkipsDestroyed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"free", "kept", "late"}));
 }
 
+TEST_F(DeviceTest, FocusHandlersHearEachChangeOnceAndSkipDestroyedOwners) {
+    std::vector<std::string> calls;
+    GameObject& gone = engine.create_object("Gone");
+    device.on_focus_change([&](bool focused) { calls.push_back(focused ? "back" : "away"); });
+    device.on_focus_change(gone, [&](bool) { calls.push_back("gone"); });
+    EXPECT_TRUE(device.focused());
+    device.set_focused(true);  // no change
+    EXPECT_TRUE(calls.empty());
+    device.set_focused(false);
+    device.set_focused(false);  // a second report of the same leaving
+    EXPECT_EQ(calls, (std::vector<std::string>{"away", "gone"}));
+    EXPECT_TRUE(logged("Device: the player has put the game away"));
+    destroy(gone);
+    engine.step(1.0 / 60);
+    calls.clear();
+    device.set_focused(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"back"}));
+    EXPECT_EQ(device.focus_losses(), 1);
+}
+
+TEST_F(DeviceTest, AFocusHandlerThatChangesFocusAgainLeavesTheNewerStateToldLast) {
+    std::vector<std::string> calls;
+    // The first handler sends the player straight back (a platform that reports both at once).
+    device.on_focus_change([&](bool focused) {
+        calls.push_back(focused ? "1 back" : "1 away");
+        if (!focused) device.set_focused(true);
+    });
+    device.on_focus_change([&](bool focused) { calls.push_back(focused ? "2 back" : "2 away"); });
+    device.set_focused(false);
+    EXPECT_TRUE(device.focused());
+    EXPECT_EQ(calls, (std::vector<std::string>{"1 away", "1 back", "2 back"})) << "the stale change is not told";
+}
+
 TEST_F(DeviceTest, LowMemoryHandlerWithoutOwnerOutlivesItsComponent) {
     // Registered twice by an enabling component and kept after it is gone: two unloads.
     GameObject& o = engine.create_object("Optimiser");
