@@ -94,7 +94,7 @@ void AdCanvas::text(std::string_view utf8, const UiRect& r, float px, bool bold,
     const int face_id = face == &bold_ ? kBoldFace : kRegularFace;
     const FittedText fitted = AdTextFit::fit(*face, std::min(px, static_cast<float>(kMaxRasterPx)), utf8, r, alignment);
     const int raster = fitted.px;
-    if (raster <= 0) return;
+    if (raster <= 0 || !fitted.fits) return;  // a text that cannot be set whole is left out
     const TextLayout& layout = fitted.layout;
     for (const PlacedGlyph& g : layout.glyphs) {
         const AtlasGlyph& ag = atlas_.glyph(*face, face_id, g.glyph, raster);

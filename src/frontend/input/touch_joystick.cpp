@@ -23,6 +23,12 @@ GameObject* TouchJoystick::find_area(Engine& engine) const {
     return found;
 }
 
+std::optional<UiRect> TouchJoystick::area_rect(Engine& engine) const {
+    GameObject* area = find_area(engine);
+    if (!area) return std::nullopt;
+    return area->get_component<RectTransform>()->screen_rect();
+}
+
 bool TouchJoystick::press(Engine& engine, int64_t pointer, glm::vec2 screen_point) {
     if (pointer_) return false;
     GameObject* area = find_area(engine);

@@ -17,6 +17,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/ui_rect.h"
 
 namespace bt {
 class Engine;
@@ -39,6 +40,8 @@ public:
     void cancel();                  // the area went away, focus was lost
 
     bool held() const { return pointer_.has_value(); }
+    // The screen rect of the stick area a drag would take now; none where the scene shows none.
+    std::optional<UiRect> area_rect(Engine& engine) const;
     glm::vec2 value() const;  // (0, 0) while not held or when the area is gone
 
 private:
