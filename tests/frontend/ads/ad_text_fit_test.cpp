@@ -147,5 +147,50 @@ TEST(AdPainterTest, ABannersTitleNeverRunsOverItsLine) {
             }
 }
 
+// A full-screen advert at a phone's shapes, held either way: its headline and its line are
+// both drawn, each in its own box, the headline above the line.
+TEST(AdPainterTest, AFullScreenAdvertSetsItsHeadlineAndLineInTheirBoxes) {
+    frontend::AdCanvas canvas;
+    if (!canvas.load_fonts(frontend::UiBatcher::kFontDir)) GTEST_SKIP() << "no fonts";
+    const glm::vec4 ink{0.12f, 0.13f, 0.15f, 1.0f}, grey{0.42f, 0.44f, 0.47f, 1.0f};
+    constexpr float kBleed = 2;  // a glyph's bitmap may reach past its pen by its bearing and edge
+    const glm::ivec2 viewports[] = {{390, 844}, {1170, 2532}, {844, 390}, {1280, 720}, {2532, 1080}};
+    const char* units[] = {"inter-a", "inter-b", "inter-c", "inter-d", "inter-e", "inter-f"};
+    for (glm::ivec2 v : viewports)
+        for (const char* unit : units) {
+            SCOPED_TRACE(std::string(unit) + " at " + std::to_string(v.x) + "x" + std::to_string(v.y));
+            ads::AdScreen screen;
+            screen.full_screen = ads::ShownFullScreen{1, ads::AdFormat::Interstitial, unit};
+            const frontend::FullScreenLayout l = frontend::AdLayout::full_screen(*screen.full_screen, v);
+            canvas.clear();
+            frontend::AdPainter::paint(screen, 0, v, canvas);
+            float headline_bottom = -1, line_top = 1e9f;
+            int headline_glyphs = 0, line_glyphs = 0;
+            const auto& vs = canvas.vertices();
+            for (size_t i = 0; i + 2 < vs.size(); i += 3) {
+                if (vs[i].textured == 0) continue;
+                const float x0 = std::min({vs[i].pos.x, vs[i + 1].pos.x, vs[i + 2].pos.x});
+                const float x1 = std::max({vs[i].pos.x, vs[i + 1].pos.x, vs[i + 2].pos.x});
+                const float y0 = std::min({vs[i].pos.y, vs[i + 1].pos.y, vs[i + 2].pos.y});
+                const float y1 = std::max({vs[i].pos.y, vs[i + 1].pos.y, vs[i + 2].pos.y});
+                if (vs[i].color == ink && y0 >= l.media.max().y) {  // the badge's "Ad" sits on the picture
+                    headline_bottom = std::max(headline_bottom, y1);
+                    ++headline_glyphs;
+                    EXPECT_GE(x0, l.headline.min.x - kBleed);
+                    EXPECT_LE(x1, l.headline.max().x + kBleed);
+                } else if (vs[i].color == grey) {
+                    line_top = std::min(line_top, y0);
+                    ++line_glyphs;
+                    EXPECT_GE(x0, l.body.min.x - kBleed);
+                    EXPECT_LE(x1, l.body.max().x + kBleed);
+                    EXPECT_LE(y1, l.body.max().y + kBleed);
+                }
+            }
+            EXPECT_GT(headline_glyphs, 0);
+            EXPECT_GT(line_glyphs, 8) << "the advert's line is drawn";
+            EXPECT_LE(headline_bottom, line_top + 0.5f) << "the headline runs over the line under it";
+        }
+}
+
 }  // namespace
 }  // namespace bt::test
