@@ -432,7 +432,8 @@ async function main() {
         const s0 = await run.waitFor('the farm or an advert', LIMIT_MS.scene, (st) => st.scene === 'quest' || st.advert === true);
         if (s0.scene !== 'quest') adverts.push(await tapAdvertClose());
         await run.waitFor('the farm', LIMIT_MS.scene, (st) => st.scene === 'quest');
-        await run.settle(SETTLE_MS.afterLevelLoad);
+        // Past the fade in and the objective's panel, so that only the walk changes the picture.
+        await run.settle(SETTLE_MS.afterLevelLoad + SETTLE_MS.afterAppOpenAdvert);
         if ((await run.state()).advert) adverts.push(await tapAdvertClose());
         const before = await run.waitFor('the stick on the farm', LIMIT_MS.drawing, (st) => st.stick && st.dog && !st.advert);
         await run.picture('phone-farm');
