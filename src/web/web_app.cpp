@@ -18,6 +18,7 @@
 #include "frontend/ads/ad_overlay.h"
 #include "frontend/audio/mixer_audio_backend.h"
 #include "frontend/windowed_game.h"
+#include "sdk/animal/animal_controller.h"
 #include "scenes/content/content_loader.h"
 #include "web/web_lifecycle.h"
 
@@ -127,7 +128,14 @@ void WebApp::publish() {
         const glm::vec2 css = glm::vec2(WebPage::inner_size()) / ui->screen_size();
         for (const auto& [button, middle] : ui->reachable_buttons())
             page_.buttons.emplace_back(button->game_object().hierarchy_path(), middle * css);
+        const std::optional<UiRect> stick = game_->input().joystick().area_rect(*engine_);
+        page_.stick = stick ? std::optional<glm::vec3>(glm::vec3(stick->center() * css, stick->size.x * 0.5f * css.x))
+                            : std::nullopt;
+        const std::optional<UiRect> close = game_->ads().close_rect();
+        page_.advert_close = close ? std::optional<glm::vec2>(close->center() * css) : std::nullopt;
     }
+    const AnimalController* dog = controls_ ? controls_->player() : nullptr;
+    page_.dog = dog ? std::optional<glm::vec3>(dog->game_object().transform().position()) : std::nullopt;
     WebPage::publish(page_);
 }
 

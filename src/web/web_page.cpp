@@ -64,6 +64,10 @@ void WebPage::publish(const PageState& state) {
     nlohmann::json buttons = nlohmann::json::object();
     for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};
     page["buttons"] = std::move(buttons);
+    page["stick"] = state.stick ? nlohmann::json{state.stick->x, state.stick->y, state.stick->z} : nlohmann::json();
+    page["advertClose"] =
+        state.advert_close ? nlohmann::json{state.advert_close->x, state.advert_close->y} : nlohmann::json();
+    page["dog"] = state.dog ? nlohmann::json{state.dog->x, state.dog->y, state.dog->z} : nlohmann::json();
     js_publish(page.dump().c_str());
 }
 

@@ -2,7 +2,8 @@
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, away, storeSyncs, store: { key: value },
-//     saveNotice, buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
+//     saveNotice, buttons: { "/Canvas/Main Menu/Play": [x, y], ... }, stick: [x, y, half width] | null,
+//     advertClose: [x, y] | null, dog: [x, y, z] | null }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `away` while the page is hidden or frozen; `store` holds
 // the values of a few stored keys as of the last finished sync to the browser's storage;
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 namespace bt::web {
 
@@ -31,6 +33,10 @@ struct PageState {
     // The buttons a click reaches now, by hierarchy path, at their middle in CSS pixels: a script
     // driving the page presses them by name, wherever the layout puts them.
     std::vector<std::pair<std::string, glm::vec2>> buttons;
+    // Where a finger steers: the on-screen stick's middle and half its width, CSS pixels.
+    std::optional<glm::vec3> stick;
+    std::optional<glm::vec2> advert_close;  // the full-screen advert's close button's middle, CSS pixels
+    std::optional<glm::vec3> dog;           // the steered animal's position in the world, metres
 };
 
 class WebPage {

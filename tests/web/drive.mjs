@@ -33,6 +33,7 @@ const BUTTON = {
   home: '/Pause_Panel/Window/Home_Button',
   resume: '/Pause_Panel/Window/Resume_Button',
   privacy: '/Main Menu/Privacy',
+  questMode: '/Mode Selection/Mode 1',
   consentYes: '/Consent/Yes',  // the first start's question: personalised adverts, yes
 };
 // What the game says while progress cannot be kept.
@@ -57,7 +58,12 @@ const SETTLE_MS = {
   afterLevelLoad: 2500,     // the objective dialog opens about 2 s into the level
   menuLoading: 4500,        // the menu's loading overlay, back from a level
 };
-const HOLD_MS = { forward: 2000, left: 1000 };
+const HOLD_MS = { forward: 2000, left: 1000, stick: 4000 };
+// A phone held sideways, touch only; and how far the stick must walk the dog on the farm. At
+// the few frames a second of a software renderer at 3x the game's clock runs behind the
+// page's, so the walk is short; a dog left standing moves by no more than centimetres.
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const MIN_STICK_WALK_M = 0.5;
 const FRAME_SAMPLE_S = 5;
 // A walk must change the picture by at least this mean brightness difference (0..255).
 const MIN_WALK_DIFFERENCE = 2;
@@ -121,7 +127,8 @@ class Run {
     return this.page.evaluate(() => {
       const b = window.barktown;
       return b
-        ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert, buttons: b.buttons, saveNotice: b.saveNotice }
+        ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert, buttons: b.buttons,
+          saveNotice: b.saveNotice, stick: b.stick, advertClose: b.advertClose, dog: b.dog }
         : null;
     });
   }
@@ -392,6 +399,7 @@ async function main() {
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
       }],
+      ['phone-farm-stick', async () => phoneFarmStick()],
       ['blocked-storage', async () => refusedStorage(browser, url, outDir, run, 'blocked')],
       ['full-storage', async () => refusedStorage(browser, url, outDir, run, 'full')],
     ];
@@ -451,6 +459,75 @@ async function main() {
       await run.press(BUTTON.resume);
       await run.settle(SETTLE_MS.click);
       return `sound ${before} -> hidden ${hiddenSound} -> back ${backSound}; paused while away, the panel waited; frozen and resumed: paused again`;
+    }
+
+    // A phone in a storage of its own: from the first start to the farm by taps alone, then a
+    // thumb on the stick walks the dog. The desktop page is left as it was for the steps after.
+    async function phoneFarmStick() {
+      const desktop = run;
+      const context = await browser.createBrowserContext();
+      const phone = await context.newPage();
+      await phone.setViewport(PHONE);
+      run = new Run(phone, outDir);
+      run.stepNo = desktop.stepNo;
+      run.step = desktop.step;
+      try {
+        await phone.goto(url, { waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        await run.waitFor('window.barktown.ready on the phone', LIMIT_MS.ready, (s) => s.ready === true);
+        const tapAdvertClose = async () => {
+          const s = await run.waitFor('a full-screen advert', ADVERT_APPEARS_MS, (st) => st.advert === true).catch(() => null);
+          if (!s) return 'no advert';
+          const [x, y] = s.advertClose;
+          await phone.touchscreen.tap(x, y);
+          await run.waitFor('the advert to close by a tap', LIMIT_MS.drawing, (st) => st.advert === false);
+          return `advert closed by a tap at (${Math.round(x)}, ${Math.round(y)})`;
+        };
+        const adverts = [await tapAdvertClose()];
+        await run.settle(SETTLE_MS.afterAppOpenAdvert);
+        for (const b of [BUTTON.consentYes, BUTTON.play]) {
+          await run.press(b, { finger: true });
+          await run.settle(SETTLE_MS.click);
+        }
+        adverts.push(await tapAdvertClose());
+        await run.press(BUTTON.questMode, { finger: true });
+        await run.settle(SETTLE_MS.click);
+        await run.press(BUTTON.select, { finger: true });
+        const s0 = await run.waitFor('the farm or an advert', LIMIT_MS.scene, (st) => st.scene === 'quest' || st.advert === true);
+        if (s0.scene !== 'quest') adverts.push(await tapAdvertClose());
+        await run.waitFor('the farm', LIMIT_MS.scene, (st) => st.scene === 'quest');
+        // Past the fade in and the objective's panel, so that only the walk changes the picture.
+        await run.settle(SETTLE_MS.afterLevelLoad + SETTLE_MS.afterAppOpenAdvert);
+        if ((await run.state()).advert) adverts.push(await tapAdvertClose());
+        const before = await run.waitFor('the stick on the farm', LIMIT_MS.drawing, (st) => st.stick && st.dog && !st.advert);
+        await run.picture('phone-farm');
+        const still = run.lastPicture;
+        // The thumb goes down in the stick's middle and pushes up past its rim: full forward.
+        const [cx, cy, half] = before.stick;
+        await phone.touchscreen.touchStart(cx, cy);
+        const end = Date.now() + HOLD_MS.stick;
+        for (let i = 1; Date.now() < end; ++i) {
+          await phone.touchscreen.touchMove(cx + (i % 2), cy - half * Math.min(1.2, i / 5));
+          await sleep(50);
+        }
+        await phone.touchscreen.touchEnd();
+        await run.settle(200);
+        const after = await run.state();
+        if (after.scene !== 'quest') run.fail(`scene is "${after.scene}" after the walk`);
+        const walked = Math.hypot(after.dog[0] - before.dog[0], after.dog[2] - before.dog[2]);
+        const shot = await run.picture('phone-farm-stick');
+        const diff = meanDifference(still, shot.small);
+        if (walked < MIN_STICK_WALK_M) run.fail(`holding the stick ${HOLD_MS.stick} ms walked the dog ${walked.toFixed(2)} m`);
+        if (diff < MIN_WALK_DIFFERENCE) run.fail(`holding the stick changed the picture by only ${diff.toFixed(2)}`);
+        run.checkErrors();
+        return `adverts: ${adverts.join('; ')}; the stick walked the dog ${walked.toFixed(1)} m, picture changed by ${diff.toFixed(1)}`;
+      } finally {
+        desktop.stepNo = run.stepNo;
+        desktop.stepShot = run.stepShot;
+        desktop.errors.push(...run.errors);
+        desktop.console.push(...run.console);
+        run = desktop;
+        await context.close().catch(() => {});
+      }
     }
 
     // The canvas must cover the page, its drawing buffer the same size.

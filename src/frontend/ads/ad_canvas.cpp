@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/log.h"
+#include "frontend/ads/ad_text_fit.h"
 #include "frontend/ui/text_layout.h"
 
 namespace bt::frontend {
@@ -91,8 +92,10 @@ void AdCanvas::text(std::string_view utf8, const UiRect& r, float px, bool bold,
     const FontFace* face = bold && bold_.loaded() ? &bold_ : regular_.loaded() ? &regular_ : bold_.loaded() ? &bold_ : nullptr;
     if (!face || utf8.empty() || !(px >= 1.0f) || color.a <= 0) return;
     const int face_id = face == &bold_ ? kBoldFace : kRegularFace;
-    const int raster = std::clamp(static_cast<int>(std::lround(px)), 1, kMaxRasterPx);
-    const TextLayout layout = layout_text(*face, static_cast<float>(raster), utf8, r, alignment, true);
+    const FittedText fitted = AdTextFit::fit(*face, std::min(px, static_cast<float>(kMaxRasterPx)), utf8, r, alignment);
+    const int raster = fitted.px;
+    if (raster <= 0 || !fitted.fits) return;  // a text that cannot be set whole is left out
+    const TextLayout& layout = fitted.layout;
     for (const PlacedGlyph& g : layout.glyphs) {
         const AtlasGlyph& ag = atlas_.glyph(*face, face_id, g.glyph, raster);
         if (ag.region.page < 0) continue;

@@ -45,7 +45,8 @@ public:
     void round_rect(const UiRect& r, float radius, glm::vec4 color);
     void circle(glm::vec2 centre, float radius, glm::vec4 color);
     void line(glm::vec2 a, glm::vec2 b, float width, glm::vec4 color);
-    // One text set into `r` at `px` pixels per em, wrapped to its width.
+    // One text set into `r` at `px` pixels per em, wrapped between words to its width, and
+    // shrunk where it would not fit (see AdTextFit); left out where even the smallest size overflows.
     void text(std::string_view utf8, const UiRect& r, float px, bool bold, glm::vec4 color,
               TextAlignment alignment = TextAlignment::MiddleLeft);
 

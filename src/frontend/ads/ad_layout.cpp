@@ -50,6 +50,11 @@ FullScreenLayout AdLayout::full_screen(const ads::ShownFullScreen& ad, glm::ivec
     l.headline = {{l.card.min.x + pad, text_top}, {l.card.size.x - 2 * pad, 30 * u}};
     l.body = {{l.headline.min.x, l.headline.max().y + 4 * u},
               {l.card.size.x - 3 * pad - cta_size.x, std::max(0.0f, l.card.max().y - pad - l.headline.max().y - 4 * u)}};
+    if (l.body.size.x < l.card.size.x * 0.4f) {
+        // A narrow card (a phone held upright): the line gets the card's width over the button.
+        const float top_of_body = l.headline.max().y + 4 * u;
+        l.body = {{l.headline.min.x, top_of_body}, {l.headline.size.x, std::max(0.0f, l.cta.min.y - pad * 0.5f - top_of_body)}};
+    }
     l.badge = {l.card.min + glm::vec2(10 * u), {30 * u, 20 * u}};
     l.timer = {{16 * u, 14 * u}, {170 * u, 30 * u}};
     l.close = {{screen.x - 58 * u, 6 * u}, {48 * u, 48 * u}};

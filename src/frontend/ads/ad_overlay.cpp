@@ -76,6 +76,11 @@ AdOverlay::Press AdOverlay::target_at(glm::vec2 p) const {
     return {};
 }
 
+std::optional<UiRect> AdOverlay::close_rect() const {
+    if (!screen_.full_screen) return std::nullopt;
+    return AdLayout::full_screen(*screen_.full_screen, viewport_).close;
+}
+
 bool AdOverlay::pointer_down(int64_t pointer, glm::vec2 p) {
     const Press at = target_at(p);
     if (at.target == Target::None && !covers_game()) return false;

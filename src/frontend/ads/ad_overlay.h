@@ -21,6 +21,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ui/ui_rect.h"
 #include "sdk/ads/ad_screen.h"
 
 union SDL_Event;
@@ -58,6 +59,8 @@ public:
     // How far down from the top edge the shown banners reach (0 when none sits at the top), in
     // viewport pixels: the game's UI keeps clear of it.
     float top_band() const;
+    // The full-screen advert's close button, viewport pixels; none while no full-screen advert is up.
+    std::optional<UiRect> close_rect() const;
 
     // True when the event was the adverts' and the game must not see it.
     bool handle(const SDL_Event& e);

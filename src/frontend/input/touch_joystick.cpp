@@ -1,5 +1,7 @@
 #include "frontend/input/touch_joystick.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
@@ -11,12 +13,20 @@ GameObject* TouchJoystick::find_area(Engine& engine) const {
     GameObject* found = nullptr;
     engine.for_each_object(
         [&](GameObject& o) {
-            if (o.name() != area_name_ || !o.active_in_hierarchy() || !o.get_component<RectTransform>()) return true;
+            if (std::find(area_names_.begin(), area_names_.end(), o.name()) == area_names_.end() ||
+                !o.active_in_hierarchy() || !o.get_component<RectTransform>())
+                return true;
             found = &o;
             return false;
         },
         false);
     return found;
+}
+
+std::optional<UiRect> TouchJoystick::area_rect(Engine& engine) const {
+    GameObject* area = find_area(engine);
+    if (!area) return std::nullopt;
+    return area->get_component<RectTransform>()->screen_rect();
 }
 
 bool TouchJoystick::press(Engine& engine, int64_t pointer, glm::vec2 screen_point) {

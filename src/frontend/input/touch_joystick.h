@@ -3,18 +3,21 @@
 // divided by the area's half size and kept to length 1, is the move input (screen y down is
 // walking back, so it is flipped). The knob child follows the drag, clamped to the area.
 //
-// The area is looked up by object name (the destruction scene's "gp_1") each time a drag
-// starts, and only while it is active, so the stick does nothing in scenes without one.
+// The area is looked up by object name each time a drag starts, and only while it is active,
+// so the stick does nothing in scenes without one. Each play scene names its own: the
+// destruction scene's "gp_1", the quest scene's "Joystick".
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/ui_rect.h"
 
 namespace bt {
 class Engine;
@@ -26,8 +29,8 @@ class TouchJoystick {
 public:
     static constexpr int64_t kMouse = -1;  // the pointer id of mouse drags
 
-    explicit TouchJoystick(std::string area_name = "gp_1", std::string knob_name = "Knob")
-        : area_name_(std::move(area_name)), knob_name_(std::move(knob_name)) {}
+    explicit TouchJoystick(std::vector<std::string> area_names = {"gp_1", "Joystick"}, std::string knob_name = "Knob")
+        : area_names_(std::move(area_names)), knob_name_(std::move(knob_name)) {}
 
     // True when the press landed in the stick area and the stick is now held by `pointer`.
     bool press(Engine& engine, int64_t pointer, glm::vec2 screen_point);
@@ -37,13 +40,15 @@ public:
     void cancel();                  // the area went away, focus was lost
 
     bool held() const { return pointer_.has_value(); }
+    // The screen rect of the stick area a drag would take now; none where the scene shows none.
+    std::optional<UiRect> area_rect(Engine& engine) const;
     glm::vec2 value() const;  // (0, 0) while not held or when the area is gone
 
 private:
     GameObject* find_area(Engine& engine) const;
     void place_knob(glm::vec2 v);
 
-    std::string area_name_;
+    std::vector<std::string> area_names_;
     std::string knob_name_;
     Ref<GameObject> area_;
     std::optional<int64_t> pointer_;
