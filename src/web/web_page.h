@@ -2,10 +2,12 @@
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value },
-//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
+//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... }, portrait, safeInsets: [l, t, r, b] }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `store` holds the values of a few stored keys as of the
-// last finished sync to the browser's storage.
+// last finished sync to the browser's storage; `portrait` is true while the page is taller than
+// wide and shows its "turn your phone" screen; `safeInsets` are the page's safe-area insets in
+// CSS pixels, as the UI keeps clear of them.
 #pragma once
 
 #include <map>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace bt::web {
 
@@ -28,6 +31,8 @@ struct PageState {
     // The buttons a click reaches now, by hierarchy path, at their middle in CSS pixels: a script
     // driving the page presses them by name, wherever the layout puts them.
     std::vector<std::pair<std::string, glm::vec2>> buttons;
+    bool portrait = false;
+    glm::vec4 safe_insets{0.0f};  // left, top, right, bottom
 };
 
 class WebPage {
@@ -39,6 +44,10 @@ public:
     static bool open_tab(const std::string& address, std::string& why);
     static void hide_loading_note();  // the page's own note shown while the files download
     static void show_note(const std::string& text);  // a line of text over the page's middle
+    // The edges the phone draws over (notch, rounded corners, home indicator) in CSS pixels:
+    // left, top, right, bottom, from the page's CSS env(safe-area-inset-*).
+    static glm::vec4 safe_insets();
+    static void show_turn_screen(bool shown);  // the page's "turn your phone" screen
 };
 
 }  // namespace bt::web

@@ -35,6 +35,8 @@ public:
 
     // Clicks the first clickable button named for `shortcut`; true when one was clicked.
     static bool press(Engine& engine, Shortcut shortcut);
+    // Pauses play as the pause button does; never resumes. True when it paused.
+    static bool press_pause(Engine& engine);
 };
 
 }  // namespace bt::frontend
