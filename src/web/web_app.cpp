@@ -16,6 +16,7 @@
 #include "frontend/ads/ad_overlay.h"
 #include "frontend/audio/mixer_audio_backend.h"
 #include "frontend/window/portrait_guard.h"
+#include "frontend/window/touch_sizes.h"
 #include "frontend/windowed_game.h"
 #include "scenes/content/content_loader.h"
 
@@ -108,6 +109,7 @@ void WebApp::follow_page() {
         const glm::vec2 px = ui->screen_size() / glm::vec2(page);  // screen pixels per CSS pixel
         const glm::vec4& css = page_.safe_insets;
         ui->set_safe_insets({css.x * px.x, css.y * px.y, css.z * px.x, css.w * px.y});
+        ui->set_min_unit_pixels(frontend::kMinUnitCssPixels * px.y);
     }
 }
 
@@ -118,6 +120,7 @@ void WebApp::publish() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     page_.frames = game_->stats().frames;
     page_.advert = game_->ads().covers_game();
+    page_.game_time = engine_->time().time();
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

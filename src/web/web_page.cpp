@@ -75,6 +75,7 @@ void WebPage::publish(const PageState& state) {
                            {"storeSyncs", state.store_syncs},
                            {"store", state.store},
                            {"portrait", state.portrait},
+                           {"gameTime", state.game_time},
                            {"safeInsets", {state.safe_insets.x, state.safe_insets.y, state.safe_insets.z, state.safe_insets.w}}};
     nlohmann::json buttons = nlohmann::json::object();
     for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};

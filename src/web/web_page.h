@@ -2,7 +2,7 @@
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value },
-//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... }, portrait, safeInsets: [l, t, r, b] }
+//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... }, portrait, safeInsets: [l, t, r, b], gameTime }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `store` holds the values of a few stored keys as of the
 // last finished sync to the browser's storage; `portrait` is true while the page is taller than
@@ -32,6 +32,7 @@ struct PageState {
     // driving the page presses them by name, wherever the layout puts them.
     std::vector<std::pair<std::string, glm::vec2>> buttons;
     bool portrait = false;
+    double game_time = 0;  // the engine's scaled seconds: they stand still while the world waits
     glm::vec4 safe_insets{0.0f};  // left, top, right, bottom
 };
 

@@ -74,6 +74,10 @@ UiRect UiService::layout_area() const {
     return {{left, top}, size};
 }
 
+void UiService::set_min_unit_pixels(float pixels) {
+    min_unit_pixels_ = std::isfinite(pixels) ? std::max(pixels, 0.0f) : 0.0f;
+}
+
 UiRect UiService::current_layout_area() {
     Engine* engine = Engine::current();
     const UiService* ui = engine ? engine->service<UiService>() : nullptr;

@@ -66,6 +66,12 @@ public:
     glm::vec2 layout_size() const { return layout_area().size; }
     // The running engine's UI service layout area, or the default screen.
     static UiRect current_layout_area();
+
+    // The fewest screen pixels a canvas unit may take (0: no floor). On a small screen of
+    // dense pixels, a phone, the canvases grow past their reference scale so that buttons
+    // stay big enough for a finger and text big enough to read. Negative or NaN is 0.
+    float min_unit_pixels() const { return min_unit_pixels_; }
+    void set_min_unit_pixels(float pixels);
     // "1280x720", for messages.
     static std::string size_text(glm::vec2 size);
 
@@ -103,6 +109,7 @@ private:
     glm::vec2 screen_size_ = default_screen_size;
     float top_inset_ = 0;
     Insets safe_insets_;
+    float min_unit_pixels_ = 0;
     std::map<std::string, glm::vec2, std::less<>> sprite_sizes_;
     UiFocus focus_{*this};
 };
