@@ -101,12 +101,12 @@ struct MenuBuilder {
         done.progressDefault = 1;
         done.doneOffset = -1;
         screen.child("Title").at({0.5f, 0.9f}, {0, 0}, {800, 100}).text("Destruction levels", 48);
-        Ui levels = screen.child("Levels").at({0.5f, 0.5f}, {0, 0}, {1000, 380});
+        Ui levels = screen.child("Levels").at({0.5f, 0.5f}, {0, 0}, {1000, 360});
         menu.levelParent_Mode1 = &levels.object();
         for (int n = 1; n <= Menus_Script_Handler::kMaxLevel; ++n) {
             const int col = (n - 1) % 5, row = (n - 1) / 5;
             Ui button = levels.child("Level " + std::to_string(n))
-                            .at({0.1f + 0.2f * static_cast<float>(col), row == 0 ? 0.75f : 0.25f}, {0, 0}, {140, 140})
+                            .at({0.1f + 0.2f * static_cast<float>(col), row == 0 ? 0.75f : 0.25f}, {0, 0}, {160, 160})
                             .button(menu, "PlayLevel", n)
                             .interactable(false);
             // The lock is the first child: while it shows, the level is locked.
@@ -122,7 +122,7 @@ struct MenuBuilder {
             pulse.duration = 0.6f;
             pulse.set_enabled(false);
         }
-        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.81f, 0.1f}, {350, 80}, menu,
+        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.81f, 0.1f}, {300, 80}, menu,
                                    "showRewardedAd");
         menu.rewardedAdsButton = &video.object();
         labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_levelselection");
