@@ -44,7 +44,7 @@ using bt::build::Ui;
 namespace {
 
 constexpr glm::vec2 kButton{260.0f, 80.0f};
-constexpr glm::vec2 kSmallButton{180.0f, 60.0f};
+constexpr glm::vec2 kSmallButton{180.0f, 80.0f};
 constexpr float kStandSpacing = 4.0f;  // metres between the dogs' stands
 
 Ui labelled_button(Ui parent, std::string name, std::string label, glm::vec2 anchor, glm::vec2 size,
@@ -101,8 +101,8 @@ struct MenuBuilder {
         done.progressKey = "unlockLevel_mode2";  // one past the levels finished
         done.progressDefault = 1;
         done.doneOffset = -1;
-        screen.child("Title").at({0.5f, 0.88f}, {0, 0}, {800, 100}).text("Destruction levels", 48);
-        Ui levels = screen.child("Levels").at({0.5f, 0.5f}, {0, -20}, {1000, 420});
+        screen.child("Title").at({0.5f, 0.9f}, {0, 0}, {800, 100}).text("Destruction levels", 48);
+        Ui levels = screen.child("Levels").at({0.5f, 0.5f}, {0, 0}, {1000, 360});
         menu.levelParent_Mode1 = &levels.object();
         for (int n = 1; n <= Menus_Script_Handler::kMaxLevel; ++n) {
             const int col = (n - 1) % 5, row = (n - 1) / 5;
@@ -123,7 +123,7 @@ struct MenuBuilder {
             pulse.duration = 0.6f;
             pulse.set_enabled(false);
         }
-        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.81f, 0.1f}, {350, 70}, menu,
+        Ui video = labelled_button(screen, "Rewarded Video", "Watch to unlock", {0.81f, 0.1f}, {300, 80}, menu,
                                    "showRewardedAd");
         menu.rewardedAdsButton = &video.object();
         labelled_button(screen, "Back", "Back", {0.08f, 0.9f}, kSmallButton, menu, "backButton_levelselection");
@@ -270,7 +270,7 @@ struct MenuBuilder {
         labelled_button(panel, "Yes", "Yes, personalised", {0.5f, 0.5f}, {-180, -100}, {320, 80}, consent,
                         "acceptPersonalised");
         labelled_button(panel, "No", "No thanks", {0.5f, 0.5f}, {180, -100}, {320, 80}, consent, "declinePersonalised");
-        labelled_button(panel, "Privacy", "Privacy policy", {0.5f, 0.5f}, {0, -185}, {260, 56}, menu,
+        labelled_button(panel, "Privacy", "Privacy policy", {0.5f, 0.5f}, {0, -185}, {260, 80}, menu,
                         "privacyButton_Click");
     }
 

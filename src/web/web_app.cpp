@@ -17,6 +17,8 @@
 #include "engine/ui/ui_service.h"
 #include "frontend/ads/ad_overlay.h"
 #include "frontend/audio/mixer_audio_backend.h"
+#include "frontend/window/portrait_guard.h"
+#include "frontend/window/touch_sizes.h"
 #include "frontend/windowed_game.h"
 #include "sdk/animal/animal_controller.h"
 #include "scenes/content/content_loader.h"
@@ -82,6 +84,7 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
         else health.failed(StoreHealth::Source::browser, failure, now);
     });
     if (!storage_error.empty()) storage_.load_failed(storage_error);
+    portrait_ = std::make_unique<frontend::PortraitGuard>(*engine_);
     storage_.on_synced([this] {
         for (const char* key : kShownKeys)
             if (engine_->store().lookup(key)) page_.store[key] = engine_->store().get_int(key);
@@ -105,10 +108,27 @@ bool WebApp::frame() {
     const double real = first_frame_ ? 1.0 / 60 : std::chrono::duration<double>(now - last_).count();
     last_ = now;
     first_frame_ = false;
-    const bool going = game_->frame(std::min(real, kMaxStep));
+    follow_page();
+    // Held sideways the world waits: the frame draws, nothing steps.
+    const bool going = game_->frame(portrait_->portrait() ? std::nullopt : std::optional(std::min(real, kMaxStep)));
     storage_.after_frame(engine_->store().writes());
     publish();
     return going;
+}
+
+void WebApp::follow_page() {
+    const glm::ivec2 page = WebPage::inner_size();
+    const bool was_portrait = portrait_->portrait();
+    portrait_->update(page);
+    if (portrait_->portrait() != was_portrait) WebPage::show_turn_screen(portrait_->portrait());
+    page_.portrait = portrait_->portrait();
+    page_.safe_insets = WebPage::safe_insets();
+    if (auto* ui = engine_->service<UiService>(); ui && page.x > 0 && page.y > 0) {
+        const glm::vec2 px = ui->screen_size() / glm::vec2(page);  // screen pixels per CSS pixel
+        const glm::vec4& css = page_.safe_insets;
+        ui->set_safe_insets({css.x * px.x, css.y * px.y, css.z * px.x, css.w * px.y});
+        ui->set_min_unit_pixels(frontend::kMinUnitCssPixels * px.y);
+    }
 }
 
 void WebApp::publish() {
@@ -122,6 +142,7 @@ void WebApp::publish() {
     const Text* notice_text = notice && notice->active_in_hierarchy() ? notice->get_component<Text>() : nullptr;
     page_.save_notice = notice_text ? notice_text->text : "";
     if (const Device* device = engine_->service<Device>()) page_.away = !device->focused();
+    page_.game_time = engine_->time().time();
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

@@ -17,6 +17,7 @@ class AnimalPlayerControls;
 struct GameContent;
 namespace frontend {
 class WindowedGame;
+class PortraitGuard;
 }
 }  // namespace bt
 
@@ -39,6 +40,7 @@ public:
 
 private:
     void publish();
+    void follow_page();  // the page's shape and safe-area insets, before the frame
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point started_ = Clock::now();
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<AnimalPlayerControls> controls_;
     std::unique_ptr<frontend::WindowedGame> game_;
+    std::unique_ptr<frontend::PortraitGuard> portrait_;
     WebStorage storage_;
     PageState page_;
     bool first_frame_ = true;

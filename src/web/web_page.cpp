@@ -38,6 +38,21 @@ EM_JS(void, js_show_note, (const char* text), {
     note.className = "";
 });
 
+// The shell's probe element is padded by env(safe-area-inset-*); 0 where there is none.
+EM_JS(double, js_safe_inset, (int side), {
+    const probe = document.getElementById("safe-area");
+    if (!probe) return 0;
+    const style = getComputedStyle(probe);
+    const names = ["padding-left", "padding-top", "padding-right", "padding-bottom"];
+    const px = parseFloat(style.getPropertyValue(names[side]));
+    return isFinite(px) && px > 0 ? px : 0;
+});
+
+EM_JS(void, js_show_turn_screen, (int shown), {
+    const turn = document.getElementById("turn");
+    if (turn) turn.className = shown ? "" : "gone";
+});
+
 EM_JS(void, js_hide_loading_note, (), {
     const note = document.getElementById("status");
     if (note) note.className = "gone";
@@ -60,7 +75,10 @@ void WebPage::publish(const PageState& state) {
                            {"away", state.away},
                            {"storeSyncs", state.store_syncs},
                            {"saveNotice", state.save_notice},
-                           {"store", state.store}};
+                           {"store", state.store},
+                           {"portrait", state.portrait},
+                           {"gameTime", state.game_time},
+                           {"safeInsets", {state.safe_insets.x, state.safe_insets.y, state.safe_insets.z, state.safe_insets.w}}};
     nlohmann::json buttons = nlohmann::json::object();
     for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};
     page["buttons"] = std::move(buttons);
@@ -80,6 +98,13 @@ bool WebPage::open_tab(const std::string& address, std::string& why) {
 void WebPage::hide_loading_note() { js_hide_loading_note(); }
 
 void WebPage::show_note(const std::string& text) { js_show_note(text.c_str()); }
+
+glm::vec4 WebPage::safe_insets() {
+    return {static_cast<float>(js_safe_inset(0)), static_cast<float>(js_safe_inset(1)), static_cast<float>(js_safe_inset(2)),
+            static_cast<float>(js_safe_inset(3))};
+}
+
+void WebPage::show_turn_screen(bool shown) { js_show_turn_screen(shown ? 1 : 0); }
 
 }  // namespace bt::web
 

@@ -3,11 +3,13 @@
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, away, storeSyncs, store: { key: value },
 //     saveNotice, buttons: { "/Canvas/Main Menu/Play": [x, y], ... }, stick: [x, y, half width] | null,
-//     advertClose: [x, y] | null, dog: [x, y, z] | null }
+//     advertClose: [x, y] | null, dog: [x, y, z] | null, portrait, safeInsets: [l, t, r, b], gameTime }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `away` while the page is hidden or frozen; `store` holds
 // the values of a few stored keys as of the last finished sync to the browser's storage;
-// `saveNotice` is what the strip that says saves are failing shows, empty while it is hidden.
+// `saveNotice` is what the strip that says saves are failing shows, empty while it is hidden;
+// `portrait` is true while the page is taller than wide and shows its "turn your phone" screen;
+// `safeInsets` are the page's safe-area insets in CSS pixels, as the UI keeps clear of them.
 #pragma once
 
 #include <map>
@@ -18,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace bt::web {
 
@@ -37,6 +40,9 @@ struct PageState {
     std::optional<glm::vec3> stick;
     std::optional<glm::vec2> advert_close;  // the full-screen advert's close button's middle, CSS pixels
     std::optional<glm::vec3> dog;           // the steered animal's position in the world, metres
+    bool portrait = false;
+    double game_time = 0;  // the engine's scaled seconds: they stand still while the world waits
+    glm::vec4 safe_insets{0.0f};  // left, top, right, bottom
 };
 
 class WebPage {
@@ -48,6 +54,10 @@ public:
     static bool open_tab(const std::string& address, std::string& why);
     static void hide_loading_note();  // the page's own note shown while the files download
     static void show_note(const std::string& text);  // a line of text over the page's middle
+    // The edges the phone draws over (notch, rounded corners, home indicator) in CSS pixels:
+    // left, top, right, bottom, from the page's CSS env(safe-area-inset-*).
+    static glm::vec4 safe_insets();
+    static void show_turn_screen(bool shown);  // the page's "turn your phone" screen
 };
 
 }  // namespace bt::web

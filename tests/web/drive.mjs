@@ -64,6 +64,10 @@ const HOLD_MS = { forward: 2000, left: 1000, stick: 4000 };
 // page's, so the walk is short; a dog left standing moves by no more than centimetres.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const MIN_STICK_WALK_M = 0.5;
+// A phone held upright, then sideways (CSS pixels, 3 device pixels each).
+const PHONE_UPRIGHT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true };
+const PHONE_SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true };
+const WAIT_UPRIGHT_MS = 1500;  // held upright this long, the world must not move
 const FRAME_SAMPLE_S = 5;
 // A walk must change the picture by at least this mean brightness difference (0..255).
 const MIN_WALK_DIFFERENCE = 2;
@@ -128,7 +132,8 @@ class Run {
       const b = window.barktown;
       return b
         ? { scene: b.scene, frames: b.frames, ready: b.ready, storeSyncs: b.storeSyncs, advert: b.advert, buttons: b.buttons,
-          saveNotice: b.saveNotice, stick: b.stick, advertClose: b.advertClose, dog: b.dog }
+          saveNotice: b.saveNotice, stick: b.stick, advertClose: b.advertClose, dog: b.dog,
+          portrait: b.portrait, gameTime: b.gameTime, landscapeAsked: b.landscapeAsked }
         : null;
     });
   }
@@ -330,6 +335,8 @@ async function main() {
         return `${f.counter.frames} frames in ${f.seconds} s, median ${f.counter.median_ms} ms`;
       }],
       ['put-away', async () => putAway()],
+      ['phone-upright', async () => phoneUpright()],
+      ['phone-sideways', async () => phoneSideways()],
       ['pause', async () => {
         await page.keyboard.press('Escape');
         const advert = await run.closeAdvert(AT.advertCloseMark);  // pausing may show one
@@ -528,6 +535,60 @@ async function main() {
         run = desktop;
         await context.close().catch(() => {});
       }
+    }
+
+    // Held upright in play, the page shows its turn screen and the world waits: frames are
+    // drawn, game time stands still. The first tap asks for full screen and a sideways lock,
+    // and a refusal is no error.
+    async function phoneUpright() {
+      await page.setViewport(PHONE_UPRIGHT);
+      await run.settle(SETTLE_MS.click);
+      const before = await run.state();
+      if (before.portrait !== true) run.fail('the page is 390x844 but the game does not call it upright');
+      const turn = await page.evaluate(() => {
+        const el = document.getElementById('turn');
+        if (!el) return null;
+        const r = el.getBoundingClientRect();
+        return { shown: getComputedStyle(el).display !== 'none', w: r.width, h: r.height, text: el.innerText };
+      });
+      if (!turn) run.fail('the page has no turn screen (#turn)');
+      if (!turn.shown || turn.w < PHONE_UPRIGHT.width || turn.h < PHONE_UPRIGHT.height) {
+        run.fail(`the turn screen is not over the page: ${JSON.stringify(turn)}`);
+      }
+      await page.touchscreen.tap(PHONE_UPRIGHT.width / 2, PHONE_UPRIGHT.height / 2);
+      await sleep(WAIT_UPRIGHT_MS);
+      const after = await run.state();
+      if (after.landscapeAsked !== true) run.fail('the first tap did not ask for full screen and landscape');
+      if (after.frames - before.frames < 5) run.fail(`only ${after.frames - before.frames} frames drawn while upright`);
+      if (after.gameTime !== before.gameTime) {
+        run.fail(`game time went on while upright: ${before.gameTime} s to ${after.gameTime} s`);
+      }
+      return `turn screen up ("${turn.text.split('\n')[0]}"); ${after.frames - before.frames} frames, game time held at ${after.gameTime.toFixed(2)} s`;
+    }
+
+    // Turned sideways, the pause panel waits; Resume carries on, and the page goes back to
+    // the desktop size the later steps are written for.
+    async function phoneSideways() {
+      await page.setViewport(PHONE_SIDEWAYS);
+      await run.settle(SETTLE_MS.click);
+      const s = await run.state();
+      if (s.portrait !== false) run.fail('the page is 844x390 but the game still calls it upright');
+      const turnShown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
+      if (turnShown) run.fail('the turn screen stays up in landscape');
+      // A full-screen advert's close mark sits in the top right corner, sized by the height.
+      const u = PHONE_SIDEWAYS.height / 720;
+      const advert = await run.closeAdvert([PHONE_SIDEWAYS.width - 34 * u, 30 * u]);
+      await run.settle(SETTLE_MS.click);
+      run.stepShot = await run.picture('phone-sideways');
+      const at = await run.press(BUTTON.resume, { finger: true });
+      await run.settle(SETTLE_MS.click);
+      const t0 = (await run.state()).gameTime;
+      await sleep(500);
+      const t1 = (await run.state()).gameTime;
+      if (!(t1 - t0 > 0.2)) run.fail(`Resume did not start the world again: game time ${t0} s to ${t1} s`);
+      await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 1, hasTouch: true });
+      await run.settle(SETTLE_MS.click);
+      return `pause panel up (advert: ${advert}); tapped Resume ${at}; game time runs again`;
     }
 
     // The canvas must cover the page, its drawing buffer the same size.

@@ -43,7 +43,10 @@ float Canvas::scale_factor() const {
     const float match = std::isfinite(match_width_or_height) ? std::clamp(match_width_or_height, 0.0f, 1.0f) : 0.5f;
     const float log_w = std::log2(screen.x / ref.x);
     const float log_h = std::log2(screen.y / ref.y);
-    return std::exp2(log_w + (log_h - log_w) * match);
+    const float factor = std::exp2(log_w + (log_h - log_w) * match);
+    Engine* engine = Engine::current();
+    const UiService* ui = engine ? engine->service<UiService>() : nullptr;
+    return ui ? std::max(factor, ui->min_unit_pixels()) : factor;
 }
 
 glm::vec2 Canvas::size() const { return screen_size() / scale_factor(); }

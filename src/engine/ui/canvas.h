@@ -2,7 +2,8 @@
 // reference resolution (1280x720 by default) is scaled to the screen by a single factor,
 //   factor = 2 ^ lerp(log2(screen.x / ref.x), log2(screen.y / ref.y), match_width_or_height)
 // so match 0 keeps the width, 1 the height, and the default 0.5 weighs both evenly (a
-// 1920x1080 screen gives 1.5; a 1080x1920 portrait phone also gives 1.5). The canvas's rect is
+// 1920x1080 screen gives 1.5; a 1080x1920 portrait phone also gives 1.5), and never below the
+// UI service's min_unit_pixels (a phone's small, dense screen). The canvas's rect is
 // always the whole screen divided by that factor, whatever lies above it in the hierarchy.
 // sort_order places canvases: higher is drawn later, on top, and is hit first.
 #pragma once

@@ -112,8 +112,8 @@ UiRect RectTransform::rect() const {
 }
 
 UiRect RectTransform::screen_rect() const {
-    const float top = UiService::current_top_inset();
-    if (const Canvas* own = game_object().get_component<Canvas>()) return {glm::vec2(0.0f, top), own->screen_size()};
+    const glm::vec2 origin = UiService::current_layout_area().min;
+    if (const Canvas* own = game_object().get_component<Canvas>()) return {origin, own->screen_size()};
     const Chain c = chain();
     const std::vector<UiRect> rects = layout(c.nodes, c.root_size);
     UiRect box = rects.front();
@@ -123,7 +123,7 @@ UiRect RectTransform::screen_rect() const {
     }
     // Canvas layout space (y up) to screen pixels (y down).
     const glm::vec2 size = box.size * c.scale;
-    return {{box.min.x * c.scale, top + c.screen.y - box.max().y * c.scale}, size};
+    return {{origin.x + box.min.x * c.scale, origin.y + c.screen.y - box.max().y * c.scale}, size};
 }
 
 }  // namespace bt

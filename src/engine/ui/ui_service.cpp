@@ -57,10 +57,31 @@ void UiService::set_top_inset(float pixels) {
     top_inset_ = std::isfinite(pixels) ? std::clamp(pixels, 0.0f, screen_size_.y * 0.5f) : 0.0f;
 }
 
-float UiService::current_top_inset() {
+void UiService::set_safe_insets(Insets insets) {
+    const auto side = [](float v, float limit) { return std::isfinite(v) ? std::clamp(v, 0.0f, limit * 0.5f) : 0.0f; };
+    safe_insets_ = {side(insets.left, screen_size_.x), side(insets.top, screen_size_.y), side(insets.right, screen_size_.x),
+                    side(insets.bottom, screen_size_.y)};
+}
+
+UiRect UiService::layout_area() const {
+    // Insets are clamped against the screen they were set for; a smaller screen since then
+    // still leaves half of each side.
+    const float left = std::min(safe_insets_.left, screen_size_.x * 0.5f);
+    const float right = std::min(safe_insets_.right, screen_size_.x * 0.5f);
+    const float top = std::min(std::max(top_inset_, safe_insets_.top), screen_size_.y * 0.5f);
+    const float bottom = std::min(safe_insets_.bottom, screen_size_.y * 0.5f);
+    const glm::vec2 size = glm::max(screen_size_ - glm::vec2(left + right, top + bottom), glm::vec2(1.0f));
+    return {{left, top}, size};
+}
+
+void UiService::set_min_unit_pixels(float pixels) {
+    min_unit_pixels_ = std::isfinite(pixels) ? std::max(pixels, 0.0f) : 0.0f;
+}
+
+UiRect UiService::current_layout_area() {
     Engine* engine = Engine::current();
     const UiService* ui = engine ? engine->service<UiService>() : nullptr;
-    return ui ? ui->top_inset() : 0.0f;
+    return ui ? ui->layout_area() : UiRect{glm::vec2(0.0f), default_screen_size};
 }
 
 glm::vec2 UiService::current_screen_size() {

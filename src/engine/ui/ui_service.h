@@ -29,6 +29,7 @@
 
 #include "engine/core/service.h"
 #include "engine/ui/ui_focus.h"
+#include "engine/ui/ui_rect.h"
 
 namespace bt {
 
@@ -51,10 +52,26 @@ public:
     // are clamped.
     float top_inset() const { return top_inset_; }
     void set_top_inset(float pixels);
-    // The screen the canvases are laid out on: below the inset.
-    glm::vec2 layout_size() const { return {screen_size_.x, screen_size_.y - top_inset_}; }
-    // The running engine's UI service inset, or 0.
-    static float current_top_inset();
+    // The edges of the screen that the system draws over (a phone's notch, its rounded corners,
+    // the home indicator), in screen pixels: the canvases keep their controls inside them. Each
+    // side 0 to half the screen along it; other values are clamped (NaN is 0).
+    struct Insets {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const Insets&) const = default;
+    };
+    const Insets& safe_insets() const { return safe_insets_; }
+    void set_safe_insets(Insets insets);
+    // The screen the canvases are laid out on: inside the safe insets and below the top band.
+    UiRect layout_area() const;
+    glm::vec2 layout_size() const { return layout_area().size; }
+    // The running engine's UI service layout area, or the default screen.
+    static UiRect current_layout_area();
+
+    // The fewest screen pixels a canvas unit may take (0: no floor). On a small screen of
+    // dense pixels, a phone, the canvases grow past their reference scale so that buttons
+    // stay big enough for a finger and text big enough to read. Negative or NaN is 0.
+    float min_unit_pixels() const { return min_unit_pixels_; }
+    void set_min_unit_pixels(float pixels);
     // "1280x720", for messages.
     static std::string size_text(glm::vec2 size);
 
@@ -91,6 +108,8 @@ public:
 private:
     glm::vec2 screen_size_ = default_screen_size;
     float top_inset_ = 0;
+    Insets safe_insets_;
+    float min_unit_pixels_ = 0;
     std::map<std::string, glm::vec2, std::less<>> sprite_sizes_;
     UiFocus focus_{*this};
 };

@@ -66,8 +66,30 @@ std::span<const std::string_view> ButtonShortcuts::button_names(Shortcut shortcu
     return {};
 }
 
+namespace {
+Button* first_clickable(Engine& engine, std::span<const std::string_view> names) {
+    const std::vector<Component*> buttons = engine.find_components(Button::static_type(), false);
+    for (std::string_view name : names) {
+        for (Component* c : buttons) {
+            auto* button = static_cast<Button*>(c);
+            if (button->game_object().name() == name && button->clickable()) return button;
+        }
+    }
+    return nullptr;
+}
+
+bool press_first(Engine& engine, std::span<const std::string_view> names) {
+    Button* button = first_clickable(engine, names);
+    return button && button->click();
+}
+}  // namespace
+
 bool ButtonShortcuts::press(Engine& engine, Shortcut shortcut) { return press_first(engine, button_names(shortcut)); }
 
-bool ButtonShortcuts::pause(Engine& engine) { return press_first(engine, std::span<const std::string_view>(kPause).subspan(1)); }
+bool ButtonShortcuts::pause(Engine& engine) {
+    // With the pause panel up the pause button may still be clickable under it.
+    if (first_clickable(engine, std::span(kPause).first(1))) return false;
+    return press_first(engine, std::span(kPause).subspan(1));
+}
 
 }  // namespace bt::frontend

@@ -35,8 +35,9 @@ public:
 
     // Clicks the first clickable button named for `shortcut`; true when one was clicked.
     static bool press(Engine& engine, Shortcut shortcut);
-    // The pause button alone, never the pause panel's resume: for when the player has gone
-    // away and the game must wait for them. True when it was clicked.
+    // The pause button alone, never the pause panel's resume, and nothing while the panel is
+    // up: for when the player has gone away or turned the phone upright and the game must wait
+    // for them. True when it paused.
     static bool pause(Engine& engine);
 };
 

@@ -132,7 +132,8 @@ void TargetPointer::late_update() {
         point = screen * 0.5f + glm::vec2(glm::dot(to, eye.right()), -glm::dot(to, eye.up())) * 1000.0f;
     }
     const float margin = kEdgeMargin * f;
-    const glm::vec2 lo(margin, ui->top_inset() + margin), hi(screen.x - margin, screen.y - margin);
+    const bt::UiRect area = ui->layout_area();
+    const glm::vec2 lo = area.min + glm::vec2(margin), hi = area.max() - glm::vec2(margin);
     std::vector<bt::UiRect> shown;
     for (const auto& cover : covers)
         if (cover && cover->game_object().active_in_hierarchy()) shown.push_back(cover->screen_rect());
@@ -146,8 +147,8 @@ void TargetPointer::late_update() {
     p = clear_of(p, shown, marker->size_delta * (0.5f * f), lo, hi);
     onScreen = p.on_screen;
     show(true);
-    // Canvas units from its bottom-left corner, which is the screen's.
-    marker->set_anchored_position({p.point.x / f, (screen.y - p.point.y) / f});
+    // Canvas units from its bottom-left corner, that of the layout area.
+    marker->set_anchored_position({(p.point.x - area.min.x) / f, (area.max().y - p.point.y) / f});
     if (disc) disc->set_enabled(!p.on_screen);
     if (arrow) arrow->rotation = p.angle;
 }

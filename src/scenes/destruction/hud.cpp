@@ -39,7 +39,7 @@ void build_task_row(const Ui& templates, GameObject*& item) {
     filler.fill_method = FillMethod::Horizontal;
     filler.fill_origin = 0;
     filler.set_fill_amount(0);
-    Ui progress = label(row, "Progress_Text", "0/0", {1, 0.3f}, {-30, 0}, {70, 30}, 22);
+    Ui progress = label(row, "Progress_Text", "0/0", {1, 0.3f}, {-36, 0}, {84, 34}, 25);
 
     objective.objectiveStatus = Ref<Image>(status.object().get_component<Image>());
     objective.objectiveText = Ref<Text>(text.label());

@@ -18,7 +18,7 @@ namespace bt::build::destruction {
 namespace {
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kButton{220, 72};
+constexpr glm::vec2 kButton{220, 80};
 constexpr float kColumn = 120;  // two columns of buttons: their centres either side of the middle
 
 // A full-screen dimmed panel with a window, in the middle or beside the medium rectangle

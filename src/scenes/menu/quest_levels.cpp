@@ -60,7 +60,7 @@ Ui build_quest_levels(Ui canvas, Menus_Script_Handler& menu, LockNotice& notice)
         locks.buttons.emplace_back(button.object().get_component<Button>());
     }
 
-    Ui back = panel.child("Back").at({0.08f, 0.9f}, {0, 0}, {160, 60}).button(menu, "backButton_mode3Levels");
+    Ui back = panel.child("Back").at({0.08f, 0.9f}, {0, 0}, {160, 80}).button(menu, "backButton_mode3Levels");
     back.child("Label").fill().text("Back", 28);
     return panel;
 }

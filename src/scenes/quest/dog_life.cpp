@@ -16,7 +16,7 @@ constexpr glm::vec4 kPanelTint{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr glm::vec4 kHealthRed{0.9f, 0.16f, 0.2f, 1.0f};
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kButton{220, 72};
+constexpr glm::vec2 kButton{220, 80};
 
 // Under the gold and the quest numbers, in the same column: a paw, the bar and the points.
 void health_panel(Ui& canvas, GameObject& dog) {

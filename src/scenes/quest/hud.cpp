@@ -161,7 +161,7 @@ void hint(Ui& canvas, GamePlayUIHandler& gph) {
 
 void buttons(Ui& canvas, GamePlayUIHandler& gph, Hud& hud) {
     labelled_button(canvas, "Pause_Button", "II", kTopCentre, {0, -50}, {80, 80}, gph, "Pause");
-    Ui video = labelled_button(canvas, "Coin_Video_Button", "+500", kTopRight, {-340, -50}, {120, 64}, gph,
+    Ui video = labelled_button(canvas, "Coin_Video_Button", "+500", kTopRight, {-340, -50}, {120, 80}, gph,
                                "showRewardedAd");
     Ui video_label(*video.object().find_child("Label"));
     video_label.at(kCentre, {-14, 0}, {84, 64}).label()->font_size = 24;

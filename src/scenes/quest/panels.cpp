@@ -14,7 +14,7 @@ namespace bt::build::quest {
 
 namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kButton{220, 72};
+constexpr glm::vec2 kButton{220, 80};
 }  // namespace
 
 void build_panels(Scene& scene, GamePlayUIHandler& gph) {

@@ -191,3 +191,39 @@ TEST_F(ParentChain, TheTopInsetLaysTheCanvasesOutBelowIt) {
     ui.set_top_inset(std::nanf(""));
     EXPECT_FLOAT_EQ(ui.top_inset(), 0);
 }
+
+// A phone's notch, rounded corners and home indicator: the canvases keep inside the safe
+// insets, a corner button sits at the inset corner, a wider top band (a banner) wins over the
+// top inset, and the canvas scale never drops below the floor a small dense screen sets.
+TEST_F(ParentChain, SafeInsetsAndTheUnitFloorShapeTheCanvas) {
+    RectTransform& back = element(canvas.game_object(), "Back", {0, 1}, {0, 1}, {0, 1}, {20, -20}, {160, 60});
+    RectTransform& next = element(canvas.game_object(), "Next", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {160, 60});
+    RectTransform& own = canvas.game_object().add_component<RectTransform>();
+
+    ui.set_safe_insets({100, 0, 60, 40});
+    const float s = canvas.scale_factor();  // 1120x680 of the 1280x720 screen
+    EXPECT_FLOAT_EQ(s, std::exp2(0.5f * (std::log2(1120.0f / 1280) + std::log2(680.0f / 720))));
+    expect_rect(own.screen_rect(), {100, 0}, {1120, 680});
+    expect_rect(back.screen_rect(), {100 + 20 * s, 20 * s}, {160 * s, 60 * s});
+    expect_rect(next.screen_rect(), {1220 - 180 * s, 680 - 80 * s}, {160 * s, 60 * s});
+
+    ui.set_top_inset(50);
+    ui.set_safe_insets({100, 30, 60, 40});
+    expect_rect(own.screen_rect(), {100, 50}, {1120, 630});
+
+    // Each side held to half the screen; NaN is none.
+    ui.set_top_inset(0);
+    ui.set_safe_insets({std::nanf(""), -5, 2000, 10});
+    EXPECT_EQ(ui.safe_insets(), (UiService::Insets{0, 0, 640, 10}));
+    expect_rect(own.screen_rect(), {0, 0}, {640, 710});
+
+    ui.set_safe_insets({});
+    EXPECT_FLOAT_EQ(canvas.scale_factor(), 1.0f);
+    ui.set_min_unit_pixels(1.5f);
+    EXPECT_FLOAT_EQ(canvas.scale_factor(), 1.5f);
+    expect_rect(back.screen_rect(), {30, 30}, {240, 90});
+    ui.set_min_unit_pixels(0.5f);  // a floor below the scale changes nothing
+    EXPECT_FLOAT_EQ(canvas.scale_factor(), 1.0f);
+    ui.set_min_unit_pixels(std::nanf(""));
+    EXPECT_FLOAT_EQ(ui.min_unit_pixels(), 0.0f);
+}

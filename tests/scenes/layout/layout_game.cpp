@@ -117,10 +117,12 @@ std::string LayoutGame::path_of(const GameObject& o) {
     return path;
 }
 
-std::vector<NamedRect> LayoutGame::reachable_buttons() const {
-    const UiService& ui = *engine_->service<UiService>();
+std::vector<NamedRect> LayoutGame::reachable_buttons() const { return reachable_buttons_of(*engine_); }
+
+std::vector<NamedRect> reachable_buttons_of(Engine& engine) {
+    const UiService& ui = *engine.service<UiService>();
     std::vector<NamedRect> out;
-    for (Component* c : engine_->find_components(Button::static_type(), false)) {
+    for (Component* c : engine.find_components(Button::static_type(), false)) {
         auto* button = static_cast<Button*>(c);
         const RectTransform* rt = button->game_object().get_component<RectTransform>();
         if (!rt || !button->clickable()) continue;
@@ -133,7 +135,7 @@ std::vector<NamedRect> LayoutGame::reachable_buttons() const {
                 const glm::vec2 p = r.min + glm::vec2(0.5f) + f * glm::max(r.size - glm::vec2(1.0f), glm::vec2(0.0f));
                 reached = ui.hit_test(p) == button;
             }
-        if (reached) out.push_back({path_of(button->game_object()), r});
+        if (reached) out.push_back({LayoutGame::path_of(button->game_object()), r});
     }
     return out;
 }

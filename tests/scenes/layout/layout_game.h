@@ -69,6 +69,9 @@ private:
     glm::ivec2 window_{1280, 720};
 };
 
+// The buttons a click can reach somewhere on their rect, in any engine.
+std::vector<NamedRect> reachable_buttons_of(Engine& engine);
+
 bool overlaps(const UiRect& a, const UiRect& b);
 std::string describe(const UiRect& r);
 
