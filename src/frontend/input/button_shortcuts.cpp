@@ -19,17 +19,6 @@ constexpr std::array<std::string_view, 1> kJumpPad{"Jump_Pad_Button"};
 constexpr std::array<std::string_view, 6> kCamera{"l_CamButton", "r_CamButton", "m_CamButton",
                                                   "L_CamButton", "R_CamButton", "M_CamButton"};
 constexpr std::array<std::string_view, 2> kConfirm{"Next_Button", "Ok_Button"};
-
-bool press_first(Engine& engine, std::span<const std::string_view> names) {
-    const std::vector<Component*> buttons = engine.find_components(Button::static_type(), false);
-    for (std::string_view name : names) {
-        for (Component* c : buttons) {
-            auto* button = static_cast<Button*>(c);
-            if (button->game_object().name() == name && button->clickable()) return button->click();
-        }
-    }
-    return false;
-}
 }  // namespace
 
 std::optional<Shortcut> ButtonShortcuts::for_key(int sdl_scancode) {
