@@ -20,6 +20,10 @@ struct QualityPreset {
     static constexpr int kLevels = 6;
     // Levels outside 0..5 are clamped.
     static QualityPreset for_level(int level);
+    // This preset `steps` steps lighter, for a device that misses its frame rate at the lowest
+    // render scale: 1 fewer point lights, 2 a smaller and shorter shadow map, 3 no shadows.
+    // The shadows go last: they show the most. Steps beyond 3 are 3; 0 or less is this preset.
+    QualityPreset stepped_down(int steps) const;
 };
 
 }  // namespace bt::frontend
