@@ -100,6 +100,10 @@ void WebApp::publish() {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     page_.frames = game_->stats().frames;
     page_.advert = game_->ads().covers_game();
+    page_.render_scale = game_->stats().render_scale;
+    page_.render_size = game_->stats().render_size;
+    page_.canvas_size = game_->window().drawable_size();
+    page_.quality_drop = game_->stats().quality_drop;
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

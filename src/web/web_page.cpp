@@ -58,7 +58,11 @@ void WebPage::publish(const PageState& state) {
                            {"ready", state.ready},
                            {"advert", state.advert},
                            {"storeSyncs", state.store_syncs},
-                           {"store", state.store}};
+                           {"store", state.store},
+                           {"renderScale", state.render_scale},
+                           {"renderSize", {state.render_size.x, state.render_size.y}},
+                           {"canvasSize", {state.canvas_size.x, state.canvas_size.y}},
+                           {"qualityDrop", state.quality_drop}};
     nlohmann::json buttons = nlohmann::json::object();
     for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};
     page["buttons"] = std::move(buttons);

@@ -2,10 +2,14 @@
 // outside pages in a new tab, and publishes the game's state as `window.barktown` for the
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, storeSyncs, store: { key: value },
-//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... } }
+//     buttons: { "/Canvas/Main Menu/Play": [x, y], ... },
+//     renderScale, renderSize: [w, h], canvasSize: [w, h], qualityDrop }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `store` holds the values of a few stored keys as of the
-// last finished sync to the browser's storage.
+// last finished sync to the browser's storage. `renderSize` is the 3D world's pixels, drawn at
+// `renderScale` of its base size and stretched over the canvas's `canvasSize` device pixels,
+// where the UI is drawn pixel for pixel; `qualityDrop` counts the quality steps the frame times
+// took off.
 #pragma once
 
 #include <map>
@@ -28,6 +32,10 @@ struct PageState {
     // The buttons a click reaches now, by hierarchy path, at their middle in CSS pixels: a script
     // driving the page presses them by name, wherever the layout puts them.
     std::vector<std::pair<std::string, glm::vec2>> buttons;
+    float render_scale = 1.0f;
+    glm::ivec2 render_size{0};
+    glm::ivec2 canvas_size{0};
+    int quality_drop = 0;
 };
 
 class WebPage {

@@ -19,6 +19,9 @@ import { NetworkLog, sampleFramesInPage, frameFigures } from './lib/figures.mjs'
 // advert overlay draws over the game, by where they are at 1280x720 (CSS pixels). ----
 const VIEWPORT = { width: 1280, height: 720 };
 const RESIZED = { width: 960, height: 540 };  // the last step checks the canvas follows
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+// The 3D world's pixels are capped near this, however dense the screen; the UI is not.
+const MAX_WORLD_PIXELS = 2.0e6;
 const AT = {
   appOpenAdvertClose: [640, 672],
   advertCloseMark: [1228, 45],
@@ -319,6 +322,7 @@ async function main() {
         const f = figures.frames;
         return `${f.counter.frames} frames in ${f.seconds} s, median ${f.counter.median_ms} ms`;
       }],
+      ['render-scale', async () => renderScale(VIEWPORT, 1)],
       ['pause', async () => {
         await page.keyboard.press('Escape');
         const advert = await run.closeAdvert(AT.advertCloseMark);  // pausing may show one
@@ -388,7 +392,39 @@ async function main() {
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
       }],
+      ['phone-render-size', async () => {
+        // A phone with 3 device pixels to the CSS pixel: the UI gets all of them, the world its share.
+        await page.setViewport(PHONE);
+        await run.waitFor('window.barktown.ready on the phone', LIMIT_MS.ready, (s) => s.ready === true);
+        await run.settle(SETTLE_MS.menuLoading);
+        return renderScale(PHONE, PHONE.deviceScaleFactor);
+      }],
     ];
+
+    // The canvas holds every device pixel (the UI's); the world is drawn at renderScale of the
+    // largest size of the canvas's shape within MAX_WORLD_PIXELS.
+    async function renderScale(size, dpr) {
+      await canvasFills(size);
+      const s = await page.evaluate(() => {
+        const b = window.barktown;
+        return { canvasSize: b.canvasSize, renderScale: b.renderScale, renderSize: b.renderSize, qualityDrop: b.qualityDrop };
+      });
+      const device = [Math.round(size.width * dpr), Math.round(size.height * dpr)];
+      if (!Array.isArray(s.canvasSize) || s.canvasSize[0] !== device[0] || s.canvasSize[1] !== device[1]) {
+        run.fail(`the game draws its UI at ${JSON.stringify(s.canvasSize)}, not the ${device.join('x')} device pixels`);
+      }
+      if (!(s.renderScale >= 0.5 && s.renderScale <= 1)) run.fail(`renderScale ${s.renderScale} is outside 0.5..1`);
+      const shrink = Math.min(1, Math.sqrt(MAX_WORLD_PIXELS / (device[0] * device[1])));
+      const want = device.map((d) => Math.floor(d * shrink) * s.renderScale);
+      const [w, h] = s.renderSize || [];
+      if (!(Math.abs(w - want[0]) <= 1.5 && Math.abs(h - want[1]) <= 1.5)) {
+        run.fail(`the world is drawn at ${w}x${h}, not ${want.map(Math.round).join('x')} (scale ${s.renderScale})`);
+      }
+      if (w * h > MAX_WORLD_PIXELS) run.fail(`the world is drawn at ${w}x${h}, above ${MAX_WORLD_PIXELS / 1e6} MP`);
+      figures.renderScale = figures.renderScale || {};
+      figures.renderScale[`${size.width}x${size.height}@${dpr}`] = { scale: s.renderScale, size: s.renderSize, qualityDrop: s.qualityDrop };
+      return `canvas ${s.canvasSize.join('x')}; world ${w}x${h} at scale ${s.renderScale.toFixed(2)}, quality drop ${s.qualityDrop}`;
+    }
 
     // The canvas must cover the page, its drawing buffer the same size.
     async function canvasFills(size) {

@@ -96,7 +96,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /web-test: passed/);
     const steps = (run.stdout.match(/^web-test: ok {3}\d\d /gm) || []).length;
-    assert.equal(steps, 21);
+    assert.equal(steps, 23);
     const shots = (await readdir(dir)).filter((f) => /^\d\d-.*\.png$/.test(f));
     assert.equal(shots.length, steps, 'a picture for every step');
     const figures = JSON.parse(await readFile(path.join(dir, 'figures.json'), 'utf8'));
@@ -113,6 +113,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['scene', /FAIL 08 select: timed out after \d+ s waiting for scene "destruction"/],
     ['keys', /FAIL \d\d walk-forward: holding W for \d+ ms changed the picture by only/],
     ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
+    ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 2081x961/],
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {
