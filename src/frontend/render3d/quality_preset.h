@@ -12,7 +12,7 @@ struct QualityPreset {
     bool shadows = false;            // the sun's shadow map
     int shadow_map_size = 0;         // texels per side
     float shadow_distance = 0.0f;    // metres from the camera the shadow map covers
-    float render_scale = 1.0f;       // of the viewport's pixels the scene is drawn at
+    float render_scale = 1.0f;       // the highest share of the world's base size drawn (RenderScaleGovernor)
     float draw_distance = 1.0f;      // share of the camera's far clip drawn
     float terrain_error_scale = 1.0f;  // times the terrain's own pixel error
     int max_point_lights = 8;
