@@ -23,11 +23,7 @@ void RenderScaleGovernor::set_fixed(std::optional<float> scale) {
 
 void RenderScaleGovernor::add_frame(double interval_ms) {
     if (fixed_ || !(interval_ms > 0.0)) return;
-    if (interval_ms > kIgnoredMs) {
-        filled_ = 0;  // the window would mix the stall's neighbours with the stall
-        return;
-    }
-    window_[static_cast<std::size_t>(filled_++)] = interval_ms;
+    window_[static_cast<std::size_t>(filled_++)] = std::min(interval_ms, kLongestMs);
     if (filled_ < kWindow) return;
     filled_ = 0;
     std::array<double, kWindow> sorted = window_;

@@ -30,7 +30,9 @@ public:
     static constexpr int kMaxCalmWindows = 24;
     static constexpr int kStuckWindows = 2;       // windows over at the lowest scale before a step down
     static constexpr int kMaxQualityDrop = 3;
-    static constexpr double kIgnoredMs = 250.0;   // a longer gap is a stall (tab hidden, loading), not load
+    // A longer gap (a hidden tab, a load) counts as this long: one such frame in a window moves
+    // no median, and a device that is this slow every frame still counts as slow.
+    static constexpr double kLongestMs = 250.0;
 
     explicit RenderScaleGovernor(double budget_ms = 1000.0 / 60.0) : budget_ms_(budget_ms) {}
 

@@ -59,14 +59,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"quality_comes_back_before_the_scale", {{50.0, 10}, {10.0, 3}}, 0.5f, 2},
                       Case{"all_quality_back_then_scale", {{50.0, 10}, {10.0, 12}}, 0.55f, 0},
                       Case{"near_budget_holds_the_drop", {{50.0, 10}, {18.0, 30}}, 0.5f, 3},
-                      Case{"stalls_are_not_load", {{400.0, 20}}, 1.0f, 0}),
+                      Case{"frames_slower_than_a_stall_still_count", {{400.0, 20}}, 0.5f, G::kMaxQualityDrop}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
+// A hitch or a stall (the tab hidden for seconds) is one frame of its window: the median holds.
 TEST(RenderScaleGovernor, OneSlowFrameInAWindowChangesNothing) {
-    G g(kBudget);
-    for (int w = 0; w < 10; ++w)
-        for (int i = 0; i < G::kWindow; ++i) g.add_frame(i == 7 ? 90.0 : 16.7);
-    EXPECT_EQ(g.scale(), 1.0f);
+    for (double slow : {90.0, 5000.0}) {
+        G g(kBudget);
+        for (int w = 0; w < 10; ++w)
+            for (int i = 0; i < G::kWindow; ++i) g.add_frame(i == 7 ? slow : 16.7);
+        EXPECT_EQ(g.scale(), 1.0f) << slow << " ms";
+    }
 }
 
 // A device at its limit: each rise brings it over budget. The calm stretch before a rise
