@@ -11,7 +11,10 @@
 // machine); the draw calls and triangles of the 3D view (the shadow
 // map's pass included) and the share of frames that drew the shadow map; the UI's draw calls;
 // the process's peak memory and that of a bare GL window of the same size drawing the same
-// counts in a process of its own.
+// counts in a process of its own; the 3D world's render scale, its size in pixels and the quality
+// steps it took off. The level and quest runs come twice: /governor:0 with the render scale
+// fixed at 1, /governor:1 with it following the frame times (those runs draw no bare frames,
+// which the governor would count as the game's, and warm up longer so the scale settles).
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
@@ -149,12 +152,14 @@ double bare_window_peak_mb(const bench::FrameCounts& c) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+constexpr int kGovernedWarmFrames = 300;  // 15 of the governor's windows
+
 struct WindowedRun {
     bt::Engine engine;
     std::unique_ptr<bt::AnimalPlayerControls> controls;
     std::unique_ptr<bt::frontend::WindowedGame> game;
     std::string error;
-    WindowedRun() {
+    explicit WindowedRun(bool governed = false) {
         bt::Log::set_echo(false);
         bt::install_game(engine, bt::GameSetup{}, content());
         engine.service<bt::Device>()->set_quality_level(bt::Device::kQualityLevels - 1);
@@ -163,12 +168,16 @@ struct WindowedRun {
         bt::frontend::WindowOptions o;
         o.size = kSize;
         o.vsync = false;
-        if (!game->open(o, error)) game.reset();
-        else game->set_paced(false);
+        if (!game->open(o, error)) {
+            game.reset();
+            return;
+        }
+        game->set_paced(false);
+        if (!governed) game->set_render_scale(1.0f);
     }
 };
 
-void measure(benchmark::State& state, WindowedRun& run) {
+void measure(benchmark::State& state, WindowedRun& run, bool governed = false) {
     bench::BareFrame bare;
     std::string error;
     if (!bare.init(error)) {
@@ -177,6 +186,8 @@ void measure(benchmark::State& state, WindowedRun& run) {
     }
     std::vector<double> ms, cpu, step_cpu, draw_cpu, bare_ms, bare_cpu, work, bare_work;
     int shadow_frames = 0;
+    float lowest_scale = 1.0f;
+    int highest_drop = 0;
     bench::FrameCounts busiest;
     for (auto _ : state) {
         const double w0 = process_cpu_ms(), c0 = thread_cpu_ms();
@@ -193,6 +204,9 @@ void measure(benchmark::State& state, WindowedRun& run) {
         if (s.shadow_map_size > 0) ++shadow_frames;
         const bench::FrameCounts counts = counts_of(s);
         if (counts.triangles > busiest.triangles) busiest = counts;
+        lowest_scale = std::min(lowest_scale, s.render_scale);
+        highest_drop = std::max(highest_drop, s.quality_drop);
+        if (governed) continue;
 
         const double bw0 = process_cpu_ms(), b0 = thread_cpu_ms();
         auto t1 = std::chrono::steady_clock::now();
@@ -222,6 +236,11 @@ void measure(benchmark::State& state, WindowedRun& run) {
     state.counters["triangles"] = static_cast<double>(run.game->stats().triangles);
     state.counters["shadow_frames"] = ms.empty() ? 0.0 : static_cast<double>(shadow_frames) / static_cast<double>(ms.size());
     state.counters["ui_draw_calls"] = run.game->stats().ui_draw_calls;
+    state.counters["render_scale"] = run.game->stats().render_scale;
+    state.counters["lowest_render_scale"] = lowest_scale;
+    state.counters["render_w"] = run.game->stats().render_size.x;
+    state.counters["render_h"] = run.game->stats().render_size.y;
+    state.counters["quality_drop"] = highest_drop;
     state.counters["peak_rss_mb"] = peak_rss_mb();
     state.counters["bare_window_rss_mb"] = bare_window_peak_mb(busiest);
 }
@@ -241,23 +260,25 @@ static void BM_WindowedMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowedMenuFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 static void BM_WindowedBusiestLevelFrame(benchmark::State& state) {
-    WindowedRun run;
+    const bool governed = state.range(0) != 0;
+    WindowedRun run(governed);
     if (!run.game) {
         state.SkipWithError(("no window: " + run.error).c_str());
         return;
     }
     bench::play_level(run.engine, busiest_level());
     run.engine.run_frames(128);  // the controls come up
-    for (int i = 0; i < 30; ++i) run.game->frame(1.0 / 60);
-    measure(state, run);
+    for (int i = 0; i < (governed ? kGovernedWarmFrames : 30); ++i) run.game->frame(1.0 / 60);
+    measure(state, run, governed);
     state.SetLabel("level " + std::to_string(busiest_level()));
 }
-BENCHMARK(BM_WindowedBusiestLevelFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedBusiestLevelFrame)->ArgName("governor")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // The quest scene at the start of quest 1 with the quest pilot walking the dog to its first
 // target, so the actors patrol and the farm's terrain is in view.
 static void BM_WindowedQuestFrame(benchmark::State& state) {
-    WindowedRun run;
+    const bool governed = state.range(0) != 0;
+    WindowedRun run(governed);
     if (!run.game) {
         state.SkipWithError(("no window: " + run.error).c_str());
         return;
@@ -268,10 +289,10 @@ static void BM_WindowedQuestFrame(benchmark::State& state) {
     run.engine.load_scene_now(bt::kQuestSceneIndex);
     run.engine.run_frames(2);
     if (auto* pilot = run.engine.find_object_of_type<QuestAutopilot>()) pilot->play_quests();
-    for (int i = 0; i < 30; ++i) run.game->frame(1.0 / 60);
-    measure(state, run);
+    for (int i = 0; i < (governed ? kGovernedWarmFrames : 30); ++i) run.game->frame(1.0 / 60);
+    measure(state, run, governed);
 }
-BENCHMARK(BM_WindowedQuestFrame)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowedQuestFrame)->ArgName("governor")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // `frame_bench --bare-window calls triangles shadow_calls shadow_triangles shadow_map_size`
 // runs a bare window only (for its peak memory); otherwise the benchmarks run.

@@ -1,8 +1,10 @@
 // The web build's benchmark page. In the browser it plays, as the desktop's frame_bench does,
-// into the busiest destruction level with the dog walking to its props, then measures:
+// into the busiest destruction level with the dog walking to its props (`?level=N`: level N;
+// `?quest=1`: the quest scene from quest 1 with the quest pilot playing), then measures:
 //   - kFrames frames: the time between the browser's animation frames and the time the game's
 //     frame takes in the page (step and drawing calls; the browser rasterises after it returns);
-//   - kWrites writes of the settings store, each until its sync to IndexedDB has finished.
+//   - kWrites writes of the settings store, each until its sync to IndexedDB has finished;
+//   - the 3D world's render scale and size over the measured frames (lowest, last).
 // The figures go to window.barktown.bench for bench/web/run.mjs, which prints them.
 #include <emscripten.h>
 
@@ -18,6 +20,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "frontend/windowed_game.h"
+#include "game/menu/Menus_Script_Handler.h"
+#include "game/quest/QuestAutopilot.h"
+#include "scenes/quest_scene.h"
 #include "web/web_app.h"
 #include "web/web_storage.h"
 
@@ -27,9 +33,20 @@ constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
 constexpr int kWrites = 50;
 
+// clang-format off
+// The number after `name=` in the page's query; -1 without one.
+EM_JS(int, js_query_number, (const char* name), {
+    const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return v === null || !/^[0-9]+$/.test(v) ? -1 : Number(v);
+});
+// clang-format on
+
 struct Bench {
     std::unique_ptr<bt::web::WebApp> app;
     int level = 0;
+    bool quest = false;
+    float lowest_scale = 1.0f;
+    int highest_drop = 0;
     int frame = 0;
     double last_start = 0;
     std::vector<double> between, in_page;
@@ -49,7 +66,13 @@ nlohmann::json summary(std::vector<double> v) {
 }
 
 void publish() {
+    const bt::frontend::FrameStats& s = g.app->game().stats();
     const nlohmann::json result = {{"level", g.level},
+                                   {"scene", g.quest ? "quest" : "destruction"},
+                                   {"render_scale", s.render_scale},
+                                   {"render_size", {s.render_size.x, s.render_size.y}},
+                                   {"lowest_render_scale", g.lowest_scale},
+                                   {"highest_quality_drop", g.highest_drop},
                                    {"frames_between", summary(g.between)},
                                    {"frame_in_page", summary(g.in_page)},
                                    {"store_write", summary(g.write_ms)},
@@ -84,7 +107,11 @@ void frame() {
     g.last_start = start;
     if (g.frame < kWarmFrames + kFrames) {
         g.app->frame();
-        if (g.frame >= kWarmFrames) g.in_page.push_back(emscripten_get_now() - start);
+        if (g.frame >= kWarmFrames) {
+            g.in_page.push_back(emscripten_get_now() - start);
+            g.lowest_scale = std::min(g.lowest_scale, g.app->game().stats().render_scale);
+            g.highest_drop = std::max(g.highest_drop, g.app->game().stats().quality_drop);
+        }
     } else if (!g.done) {
         store_step();
         g.app->frame();
@@ -103,9 +130,20 @@ int main() {
             return;
         }
         try {
-            g.level = bench::busiest_level();
-            bench::enter_level(g.app->engine(), g.level);  // from the menu the app has loaded
-            g.app->engine().run_frames(128);  // the controls come up
+            bt::Engine& engine = g.app->engine();
+            g.quest = js_query_number("quest") == 1;
+            if (g.quest) {
+                Menus_Script_Handler::ismode3 = false;
+                engine.store().set_int("QuestCompleted", 0);
+                engine.load_scene_now(bt::kQuestSceneIndex);
+                engine.run_frames(2);
+                if (auto* pilot = engine.find_object_of_type<QuestAutopilot>()) pilot->play_quests();
+            } else {
+                const int asked = js_query_number("level");
+                g.level = asked >= 1 ? asked : bench::busiest_level();
+                bench::enter_level(engine, g.level);  // from the menu the app has loaded
+                engine.run_frames(128);               // the controls come up
+            }
         } catch (const std::exception& e) {
             EM_ASM({ console.error("frame_bench: " + UTF8ToString($0)); }, e.what());
             return;

@@ -1,10 +1,17 @@
 // Opens the web build's benchmark page (frame_bench.html) in headless Chromium and prints its
 // figures: frame times in the busiest destruction level, and the settings store's writes synced
-// to IndexedDB. Usage: node bench/web/run.mjs URL-OF-frame_bench.html OUT.json
+// to IndexedDB, and the 3D world's render scale. Usage: node bench/web/run.mjs URL-OF-frame_bench.html OUT.json
+// WEB_BENCH_PHONE=1: a phone in landscape (844x390 CSS px, 3 device px each) instead of 1280x720;
+// WEB_BENCH_CPU_SLOWDOWN=N: the CPU slowed N times (Chromium's throttling); the URL's query
+// picks the scene (?level=N, ?quest=1).
 import { writeFile } from 'node:fs/promises';
 import { launchChromium } from '../../tests/web/lib/browser.mjs';
 
-const VIEWPORT = { width: 1280, height: 720 };
+const PHONE = process.env.WEB_BENCH_PHONE === '1';
+const VIEWPORT = PHONE
+  ? { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true }
+  : { width: 1280, height: 720 };
+const SLOWDOWN = Number(process.env.WEB_BENCH_CPU_SLOWDOWN || 1);
 const LIMIT_MS = Number(process.env.WEB_BENCH_LIMIT_MS || 600_000);
 
 const [url, out] = process.argv.slice(2);
@@ -17,6 +24,8 @@ const browser = await launchChromium('/usr/bin/chromium', VIEWPORT);
 let code = 0;
 try {
   const page = await browser.newPage();
+  if (PHONE) await page.setViewport(VIEWPORT);
+  if (SLOWDOWN > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: SLOWDOWN });
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
@@ -36,7 +45,11 @@ try {
     if (!bench) await new Promise((r) => setTimeout(r, 500));
   }
   const row = (name, s) => `  ${name.padEnd(34)} ${s ? `${s.median_ms.toFixed(2).padStart(8)} ${s.p99_ms.toFixed(2).padStart(8)}  (${s.count})` : '-'}`;
-  console.log(`web-bench: destruction level ${bench.level} at ${VIEWPORT.width}x${VIEWPORT.height}, ${await browser.version()}`);
+  const where = bench.scene === 'quest' ? 'quest 1' : `destruction level ${bench.level}`;
+  const dpr = VIEWPORT.deviceScaleFactor || 1;
+  console.log(`web-bench: ${where} at ${VIEWPORT.width}x${VIEWPORT.height} x${dpr}${SLOWDOWN > 1 ? `, CPU slowed ${SLOWDOWN}x` : ''}, ${await browser.version()}`);
+  console.log(`  world drawn at ${bench.render_size.join('x')}, render scale ${bench.render_scale.toFixed(2)} `
+    + `(lowest ${bench.lowest_render_scale.toFixed(2)}, quality drop up to ${bench.highest_quality_drop})`);
   console.log(`  ${''.padEnd(34)}   median      p99`);
   console.log(row('between animation frames, ms', bench.frames_between));
   console.log(row("the game's frame in the page, ms", bench.frame_in_page));

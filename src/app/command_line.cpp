@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace bt {
 namespace {
@@ -70,22 +71,31 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
             int n;
             if (!value(v) || !parse_number(v, n) || n <= 0) return "--frames needs a count above 0, got \"" + v + "\"";
             o.frames = n;
+        } else if (a == "--render-scale") {
+            float scale = 0;
+            char* end = nullptr;
+            if (value(v) && !v.empty()) scale = std::strtof(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(scale >= 0.25f && scale <= 1.0f))
+                return "--render-scale needs a share from 0.25 to 1, got \"" + v + "\"";
+            o.render_scale = scale;
         } else {
             return "unknown option \"" + a + "\"";
         }
     }
     if (o.monkey && o.script) return "--monkey plays on its own; leave out --script";
-    if (o.monkey && (o.screenshot || o.window_size || o.fullscreen || o.frames))
-        return std::string(o.screenshot    ? "--screenshot"
-                           : o.window_size ? "--window"
-                           : o.frames      ? "--frames"
-                                           : "--fullscreen") +
+    if (o.monkey && (o.screenshot || o.window_size || o.fullscreen || o.frames || o.render_scale))
+        return std::string(o.screenshot     ? "--screenshot"
+                           : o.window_size  ? "--window"
+                           : o.frames       ? "--frames"
+                           : o.render_scale ? "--render-scale"
+                                            : "--fullscreen") +
                " needs the window; --monkey plays headless";
-    if (o.headless && (o.screenshot || o.window_size || o.fullscreen || o.frames))
-        return std::string(o.screenshot    ? "--screenshot"
-                           : o.window_size ? "--window"
-                           : o.frames      ? "--frames"
-                                           : "--fullscreen") +
+    if (o.headless && (o.screenshot || o.window_size || o.fullscreen || o.frames || o.render_scale))
+        return std::string(o.screenshot     ? "--screenshot"
+                           : o.window_size  ? "--window"
+                           : o.frames       ? "--frames"
+                           : o.render_scale ? "--render-scale"
+                                            : "--fullscreen") +
                " needs the window; leave out --headless";
     return o;
 }
@@ -106,6 +116,9 @@ std::string usage_text() {
            "  --window WxH          the window's size (default 1280x720); F11 toggles full screen\n"
            "  --fullscreen          start in full screen\n"
            "  --frames N            end after N frames (of 1/60 s each)\n"
+           "  --render-scale S      draw the 3D world at this share (0.25 to 1) of its size, fixed; 1\n"
+           "                        draws it whole. Without it the share follows the frame times\n"
+           "                        (0.5 to 1, and lighter shadows and lights below 0.5)\n"
            "  --screenshot FILE     write the last frame as a PNG and end (after --frames N, default 1;\n"
            "                        with --script, the script runs first and the picture shows where\n"
            "                        it left the game)\n"

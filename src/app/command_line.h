@@ -26,6 +26,7 @@ struct Options {
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG written after the last frame
     std::optional<int> frames;              // frames to draw before ending
+    std::optional<float> render_scale;      // --render-scale S: the world's fixed share of its size
 };
 
 // Options, or a message naming the bad argument.

@@ -21,6 +21,7 @@ int run_windowed(Engine& engine, const Options& opt, const std::optional<scenari
         return 4;
     }
 
+    if (opt.render_scale) game.set_render_scale(*opt.render_scale);
     frontend::RunOptions run;
     run.frames = opt.frames;
     if (opt.screenshot) {

@@ -75,6 +75,19 @@ bool WindowedGame::has_ui_renderer() const {
 #endif
 }
 
+void WindowedGame::set_render_scale(std::optional<float> scale) {
+#ifdef BT_SCENE_RENDERER
+    if (renderers_->scene) renderers_->scene->governor().set_fixed(scale);
+#else
+    (void)scale;
+#endif
+}
+
+void WindowedGame::set_governed(bool on) {
+    governed_ = on;
+    last_shown_.reset();
+}
+
 bool WindowedGame::open(const WindowOptions& options, std::string& error) {
     renderers_ = std::make_unique<Renderers>();
     if (!window_.open(options, error)) return false;
@@ -153,6 +166,9 @@ void WindowedGame::draw() {
         stats_.shadow_draw_calls = s.shadow_draw_calls;
         stats_.shadow_triangles = s.shadow_triangles;
         stats_.shadow_map_size = s.shadow_map_size;
+        stats_.render_scale = s.render_scale;
+        stats_.render_size = s.render_size;
+        stats_.quality_drop = s.quality_drop;
         drew_scene = true;
     }
 #endif
@@ -184,11 +200,22 @@ bool WindowedGame::frame(std::optional<double> step) {
     if (window_.minimised()) {
         // Nothing to show; do not spin.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        last_shown_.reset();
         return true;
     }
     draw();
     window_.swap();
     stats_.draw_cpu_ms = thread_cpu_ms() - before_draw;
+    const Clock::time_point shown = Clock::now();
+#ifdef BT_SCENE_RENDERER
+    // The time from swap to swap: what the player sees, whichever of the CPU and GPU held it up.
+    if (governed_ && last_shown_ && renderers_->scene) {
+        if (device && device->target_frame_rate() > 0)
+            renderers_->scene->governor().set_budget_ms(1000.0 / device->target_frame_rate());
+        renderers_->scene->governor().add_frame(std::chrono::duration<double, std::milli>(shown - *last_shown_).count());
+    }
+#endif
+    last_shown_ = shown;
     ++stats_.frames;
     if (start_ && stats_.frames == 1)
         log("Window: first frame shown ",
@@ -206,6 +233,8 @@ int WindowedGame::run(const RunOptions& options, std::string& error) {
     constexpr double kFrame = 1.0 / 60;
     // Counted frames (screenshots, tests) run as fast as they draw.
     pace_ = !options.fixed_step;
+    // Counted frames draw the same picture on a fast machine and a slow one.
+    if (options.fixed_step) set_governed(false);
     auto last = Clock::now();
     for (int n = 0; !options.frames || n < *options.frames; ++n) {
         bool last_frame = options.frames && n + 1 == *options.frames;

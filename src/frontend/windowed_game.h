@@ -46,6 +46,9 @@ struct FrameStats {
     int ui_draw_calls = 0;
     double step_cpu_ms = 0.0;  // the last frame's game step, in this thread's CPU time
     double draw_cpu_ms = 0.0;  // the last frame's drawing and swap, in this thread's CPU time
+    float render_scale = 1.0f;  // the world's share of its base size (RenderScaleGovernor)
+    glm::ivec2 render_size{0};  // the world's pixels, last frame
+    int quality_drop = 0;       // steps the governor took below the device's quality
 };
 
 class AdOverlay;
@@ -80,6 +83,10 @@ public:
     AdOverlay& ads() { return *ads_; }
     const FrameStats& stats() const { return stats_; }
     void set_paced(bool on) { pace_ = on; }  // off: frame() never waits
+    // The world's render scale: fixed (0.25..1), or governed by the frame intervals when empty.
+    void set_render_scale(std::optional<float> scale);
+    // Off: the frames' intervals leave the render scale alone (counted frames, screenshots).
+    void set_governed(bool on);
     bool has_scene_renderer() const;
     bool has_ui_renderer() const;
     WindowPresence& presence() { return presence_; }
@@ -99,6 +106,8 @@ private:
     bool closed_ = false;
     bool pace_ = true;
     std::optional<Clock::time_point> start_;
+    std::optional<Clock::time_point> last_shown_;  // when the last frame was swapped
+    bool governed_ = true;
     FramePacer pacer_;
     WindowPresence presence_;
 };

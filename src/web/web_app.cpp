@@ -143,6 +143,10 @@ void WebApp::publish() {
     page_.save_notice = notice_text ? notice_text->text : "";
     if (const Device* device = engine_->service<Device>()) page_.away = !device->focused();
     page_.game_time = engine_->time().time();
+    page_.render_scale = game_->stats().render_scale;
+    page_.render_size = game_->stats().render_size;
+    page_.canvas_size = game_->window().drawable_size();
+    page_.quality_drop = game_->stats().quality_drop;
     if (page_.scene == "menu" && page_.frames > 0) page_.ready = true;
     page_.buttons.clear();
     if (const auto* ui = engine_->service<UiService>()) {

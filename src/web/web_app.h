@@ -37,6 +37,7 @@ public:
 
     Engine& engine() { return *engine_; }
     WebStorage& storage() { return storage_; }
+    frontend::WindowedGame& game() { return *game_; }
 
 private:
     void publish();

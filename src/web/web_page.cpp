@@ -78,7 +78,11 @@ void WebPage::publish(const PageState& state) {
                            {"store", state.store},
                            {"portrait", state.portrait},
                            {"gameTime", state.game_time},
-                           {"safeInsets", {state.safe_insets.x, state.safe_insets.y, state.safe_insets.z, state.safe_insets.w}}};
+                           {"safeInsets", {state.safe_insets.x, state.safe_insets.y, state.safe_insets.z, state.safe_insets.w}},
+                           {"renderScale", state.render_scale},
+                           {"renderSize", {state.render_size.x, state.render_size.y}},
+                           {"canvasSize", {state.canvas_size.x, state.canvas_size.y}},
+                           {"qualityDrop", state.quality_drop}};
     nlohmann::json buttons = nlohmann::json::object();
     for (const auto& [path, at] : state.buttons) buttons[path] = {at.x, at.y};
     page["buttons"] = std::move(buttons);

@@ -3,13 +3,17 @@
 // page's scripts and tests:
 //   { scene: "menu" | "destruction" | "quest", frames, ready, advert, away, storeSyncs, store: { key: value },
 //     saveNotice, buttons: { "/Canvas/Main Menu/Play": [x, y], ... }, stick: [x, y, half width] | null,
-//     advertClose: [x, y] | null, dog: [x, y, z] | null, portrait, safeInsets: [l, t, r, b], gameTime }
+//     advertClose: [x, y] | null, dog: [x, y, z] | null, portrait, safeInsets: [l, t, r, b], gameTime,
+//     renderScale, renderSize: [w, h], canvasSize: [w, h], qualityDrop }
 // `ready` turns true with the first frame drawn in the menu; `advert` is true while a
 // full-screen advert covers the game; `away` while the page is hidden or frozen; `store` holds
 // the values of a few stored keys as of the last finished sync to the browser's storage;
 // `saveNotice` is what the strip that says saves are failing shows, empty while it is hidden;
 // `portrait` is true while the page is taller than wide and shows its "turn your phone" screen;
 // `safeInsets` are the page's safe-area insets in CSS pixels, as the UI keeps clear of them.
+// `renderSize` is the 3D world's pixels, drawn at `renderScale` of its base size and stretched
+// over the canvas's `canvasSize` device pixels, where the UI is drawn pixel for pixel;
+// `qualityDrop` counts the quality steps the frame times took off.
 #pragma once
 
 #include <map>
@@ -43,6 +47,10 @@ struct PageState {
     bool portrait = false;
     double game_time = 0;  // the engine's scaled seconds: they stand still while the world waits
     glm::vec4 safe_insets{0.0f};  // left, top, right, bottom
+    float render_scale = 1.0f;
+    glm::ivec2 render_size{0};
+    glm::ivec2 canvas_size{0};
+    int quality_drop = 0;
 };
 
 class WebPage {

@@ -64,6 +64,11 @@ TEST_F(AppTest, ExitCodesForCommandLineAndScripts) {
         {{"--headless", "--content", (dir / "no-such-content").string(), "--script", pass.string()}, 2,
          "content refused: "},
         {{"--help"}, 0, "--data-dir DIR"},
+        {{"--help"}, 0, "--render-scale S"},
+        {{"--render-scale", "0.2"}, 2, "--render-scale needs a share from 0.25 to 1, got \"0.2\""},
+        {{"--render-scale", "1.5"}, 2, "--render-scale needs a share from 0.25 to 1"},
+        {{"--render-scale", "half"}, 2, "--render-scale needs a share from 0.25 to 1, got \"half\""},
+        {{"--headless", "--render-scale", "0.5"}, 2, "--render-scale needs the window; leave out --headless"},
     };
     for (const Case& c : cases) {
         int code = run(c.args);

@@ -64,6 +64,8 @@ const HOLD_MS = { forward: 2000, left: 1000, stick: 4000 };
 // page's, so the walk is short; a dog left standing moves by no more than centimetres.
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const MIN_STICK_WALK_M = 0.5;
+// The 3D world's pixels are capped near this, however dense the screen; the UI is not.
+const MAX_WORLD_PIXELS = 2.0e6;
 // A phone held upright, then sideways (CSS pixels, 3 device pixels each).
 const PHONE_UPRIGHT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true };
@@ -334,6 +336,7 @@ async function main() {
         const f = figures.frames;
         return `${f.counter.frames} frames in ${f.seconds} s, median ${f.counter.median_ms} ms`;
       }],
+      ['render-scale', async () => renderScale(VIEWPORT, 1)],
       ['put-away', async () => putAway()],
       ['phone-upright', async () => phoneUpright()],
       ['phone-sideways', async () => phoneSideways()],
@@ -405,6 +408,13 @@ async function main() {
         await run.settle(SETTLE_MS.click);
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
+      }],
+      ['phone-render-size', async () => {
+        // A phone with 3 device pixels to the CSS pixel: the UI gets all of them, the world its share.
+        await page.setViewport(PHONE);
+        await run.waitFor('window.barktown.ready on the phone', LIMIT_MS.ready, (s) => s.ready === true);
+        await run.settle(SETTLE_MS.menuLoading);
+        return renderScale(PHONE, PHONE.deviceScaleFactor);
       }],
       ['phone-farm-stick', async () => phoneFarmStick()],
       ['blocked-storage', async () => refusedStorage(browser, url, outDir, run, 'blocked')],
@@ -589,6 +599,31 @@ async function main() {
       await page.setViewport({ ...VIEWPORT, deviceScaleFactor: 1, hasTouch: true });
       await run.settle(SETTLE_MS.click);
       return `pause panel up (advert: ${advert}); tapped Resume ${at}; game time runs again`;
+    }
+
+    // The canvas holds every device pixel (the UI's); the world is drawn at renderScale of the
+    // largest size of the canvas's shape within MAX_WORLD_PIXELS.
+    async function renderScale(size, dpr) {
+      await canvasFills(size);
+      const s = await page.evaluate(() => {
+        const b = window.barktown;
+        return { canvasSize: b.canvasSize, renderScale: b.renderScale, renderSize: b.renderSize, qualityDrop: b.qualityDrop };
+      });
+      const device = [Math.round(size.width * dpr), Math.round(size.height * dpr)];
+      if (!Array.isArray(s.canvasSize) || s.canvasSize[0] !== device[0] || s.canvasSize[1] !== device[1]) {
+        run.fail(`the game draws its UI at ${JSON.stringify(s.canvasSize)}, not the ${device.join('x')} device pixels`);
+      }
+      if (!(s.renderScale >= 0.5 && s.renderScale <= 1)) run.fail(`renderScale ${s.renderScale} is outside 0.5..1`);
+      const shrink = Math.min(1, Math.sqrt(MAX_WORLD_PIXELS / (device[0] * device[1])));
+      const want = device.map((d) => Math.floor(d * shrink) * s.renderScale);
+      const [w, h] = s.renderSize || [];
+      if (!(Math.abs(w - want[0]) <= 1.5 && Math.abs(h - want[1]) <= 1.5)) {
+        run.fail(`the world is drawn at ${w}x${h}, not ${want.map(Math.round).join('x')} (scale ${s.renderScale})`);
+      }
+      if (w * h > MAX_WORLD_PIXELS) run.fail(`the world is drawn at ${w}x${h}, above ${MAX_WORLD_PIXELS / 1e6} MP`);
+      figures.renderScale = figures.renderScale || {};
+      figures.renderScale[`${size.width}x${size.height}@${dpr}`] = { scale: s.renderScale, size: s.renderSize, qualityDrop: s.qualityDrop };
+      return `canvas ${s.canvasSize.join('x')}; world ${w}x${h} at scale ${s.renderScale.toFixed(2)}, quality drop ${s.qualityDrop}`;
     }
 
     // The canvas must cover the page, its drawing buffer the same size.

@@ -114,6 +114,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['keys', /FAIL \d\d walk-forward: holding W for \d+ ms changed the picture by only/],
     ['portrait', /FAIL \d\d phone-upright: game time went on while upright/],
     ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
+    ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 2080x961/],
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {

@@ -18,4 +18,15 @@ QualityPreset QualityPreset::for_level(int level) {
     return kPresets[static_cast<std::size_t>(std::clamp(level, 0, kLevels - 1))];
 }
 
+QualityPreset QualityPreset::stepped_down(int steps) const {
+    QualityPreset p = *this;
+    if (steps >= 1) p.max_point_lights = std::min(p.max_point_lights, 2);
+    if (steps >= 2 && p.shadows) {
+        p.shadow_map_size = std::max(p.shadow_map_size / 2, 512);
+        p.shadow_distance *= 0.6f;
+    }
+    if (steps >= 3) p.shadows = false;
+    return p;
+}
+
 }  // namespace bt::frontend

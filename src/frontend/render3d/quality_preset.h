@@ -12,7 +12,7 @@ struct QualityPreset {
     bool shadows = false;            // the sun's shadow map
     int shadow_map_size = 0;         // texels per side
     float shadow_distance = 0.0f;    // metres from the camera the shadow map covers
-    float render_scale = 1.0f;       // of the viewport's pixels the scene is drawn at
+    float render_scale = 1.0f;       // the highest share of the world's base size drawn (RenderScaleGovernor)
     float draw_distance = 1.0f;      // share of the camera's far clip drawn
     float terrain_error_scale = 1.0f;  // times the terrain's own pixel error
     int max_point_lights = 8;
@@ -20,6 +20,10 @@ struct QualityPreset {
     static constexpr int kLevels = 6;
     // Levels outside 0..5 are clamped.
     static QualityPreset for_level(int level);
+    // This preset `steps` steps lighter, for a device that misses its frame rate at the lowest
+    // render scale: 1 fewer point lights, 2 a smaller and shorter shadow map, 3 no shadows.
+    // The shadows go last: they show the most. Steps beyond 3 are 3; 0 or less is this preset.
+    QualityPreset stepped_down(int steps) const;
 };
 
 }  // namespace bt::frontend

@@ -60,7 +60,9 @@ struct SceneRenderer::Impl {
     HeldFrame held;
     ActorPose pose;
     DrawList list;
-    QualityPreset preset = QualityPreset::for_level(QualityPreset::kLevels - 1);
+    QualityPreset level_preset = QualityPreset::for_level(QualityPreset::kLevels - 1);
+    QualityPreset preset = level_preset;  // the level's, less the governor's drop
+    RenderScaleGovernor governor;
     int level = QualityPreset::kLevels - 1;
     bool level_set = false;        // by set_quality() before the device was first read
     int device_level = -1;         // the device's level last seen
@@ -98,9 +100,12 @@ bool SceneRenderer::init(std::string& error) {
 
 void SceneRenderer::set_quality(int level) {
     impl_->level = std::clamp(level, 0, QualityPreset::kLevels - 1);
-    impl_->preset = QualityPreset::for_level(impl_->level);
+    impl_->level_preset = QualityPreset::for_level(impl_->level);
+    impl_->governor.set_ceiling(impl_->level_preset.render_scale);
     impl_->level_set = true;
 }
+
+RenderScaleGovernor& SceneRenderer::governor() { return impl_->governor; }
 
 const LightItem* SceneRenderer::Impl::sun() const {
     const LightItem* first = nullptr;
@@ -203,9 +208,14 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
         m.device_level = device->quality_level();
         if (!first || !m.level_set) {
             m.level = m.device_level;
-            m.preset = QualityPreset::for_level(m.level);
+            m.level_preset = QualityPreset::for_level(m.level);
+            m.governor.set_ceiling(m.level_preset.render_scale);
         }
     }
+    m.preset = m.level_preset.stepped_down(m.governor.quality_drop());
+    stats_.render_scale = m.governor.scale();
+    stats_.quality_drop = m.governor.quality_drop();
+    stats_.render_size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale());
 
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -233,11 +243,10 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
         return;
     }
 
-    // Fewer pixels at the lower qualities, stretched over the viewport at the end.
-    glm::ivec2 size = viewport;
+    // The world at its share of the viewport's pixels, stretched over the viewport at the end.
+    glm::ivec2 size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale());
     bool scaled = false;
-    if (m.preset.render_scale < 1.0f) {
-        size = glm::max(glm::ivec2(glm::vec2(viewport) * m.preset.render_scale + 0.5f), glm::ivec2(1));
+    if (size != viewport) {
         std::string error;
         scaled = m.target.ensure(size, error);
         if (!scaled) {
@@ -246,6 +255,7 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
             size = viewport;
         }
     }
+    stats_.render_size = size;
 
     FrameView view;
     m.build_view(view, *camera, size);

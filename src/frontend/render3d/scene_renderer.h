@@ -9,6 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "frontend/render3d/render_scale_governor.h"
+
 namespace bt {
 class Engine;
 }
@@ -27,6 +29,10 @@ public:
     // The quality preset (0..5, clamped). The device's quality level replaces it whenever
     // that level changes, so the game's memory tiers reach the renderer with no extra call.
     void set_quality(int level /*0..5*/);
+    // The share of the world's pixels drawn: fed the frame intervals by the window's loop, or
+    // fixed. The world is drawn offscreen at RenderScaleGovernor::scaled_size() of the
+    // viewport and stretched over it; the quality preset's own scale is the governor's ceiling.
+    RenderScaleGovernor& governor();
 
     struct Stats {
         int draw_calls = 0;   // of every pass, the shadow map's included
@@ -35,6 +41,9 @@ public:
         long shadow_triangles = 0;
         int shadow_map_size = 0;    // texels per side of the map drawn this frame; 0: none drawn
         bool held_frame = false;    // the world shown is the frame held behind a panel, dimmed
+        float render_scale = 1.0f;  // of the world's base size, as drawn this frame
+        glm::ivec2 render_size{0};  // the world's pixels drawn this frame
+        int quality_drop = 0;       // steps below the device's quality the governor took
     };
     const Stats& stats() const;
 

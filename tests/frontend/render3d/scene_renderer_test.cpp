@@ -8,6 +8,7 @@
 #include "engine/render/terrain.h"
 #include "engine/render/texture.h"
 #include "frontend/render3d/held_frame.h"
+#include "frontend/render3d/quality_preset.h"
 #include "gl_fixture.h"
 
 using namespace render3d_test;
@@ -377,4 +378,58 @@ TEST_F(SceneRendererTest, APanelUpBeforeAnyFrameDimsTheFirstOneDrawn) {
     const glm::vec4 second = frame()[0];
     EXPECT_NEAR(second.b, 0.8f * bt::frontend::HeldFrame::kBrightness, 0.02f) << "the held frame, not the new colour";
     EXPECT_TRUE(renderer.stats().held_frame);
+}
+
+// At half scale the world is drawn into a quarter of the pixels and stretched over the
+// viewport: the box is still where it projects, and the sky still fills the top.
+TEST_F(SceneRendererTest, HalfRenderScaleDrawsAQuarterOfThePixelsInPlace) {
+    bt::Camera& cam = camera({0, 1, -5}, {0, 1, 0});
+    sun({50, 30, 0});
+    object(bt::Mesh::box(glm::vec3(1.5f)), material({0.9f, 0.1f, 0.1f, 1}), {0, 1, 0});
+    renderer.governor().set_fixed(0.5f);
+    const glm::vec4 box = pixel(cam, {0, 1, 0});
+    EXPECT_EQ(renderer.stats().render_size, glm::ivec2(kWidth / 2, kHeight / 2));
+    EXPECT_FLOAT_EQ(renderer.stats().render_scale, 0.5f);
+    EXPECT_GT(box.r, 0.3f);
+    EXPECT_GT(box.r, 2.0f * box.g);
+    renderer.governor().set_fixed(1.0f);
+    frame();
+    EXPECT_EQ(renderer.stats().render_size, glm::ivec2(kWidth, kHeight));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Frames that miss at the lowest scale take the quality down one step at a time: the shadows
+// stay until the last step, and come back first when the frames have room again.
+TEST_F(SceneRendererTest, SlowFramesTakeTheShadowsLastAndGiveThemBackFirst) {
+    bt::Camera& cam = camera({0, 6, -6}, {0, 0, 0});
+    bt::Light& light = sun({80, 0, 0}, 1.0f, true);
+    settings->ambient_color = {0.2f, 0.2f, 0.2f, 1};
+    object(bt::Mesh::plane({30, 30}), material({0.8f, 0.8f, 0.8f, 1}), {0, 0, 0});
+    const glm::vec3 box_centre(0, 1.5f, 0);
+    object(bt::Mesh::box(glm::vec3(1)), material({0.3f, 0.3f, 0.9f, 1}), box_centre);
+    const glm::vec3 dir = light.transform().forward();
+    const glm::vec3 under = box_centre + dir * (box_centre.y / -dir.y);
+    const glm::vec3 open(3.5f, 0, 0.5f);
+    renderer.set_quality(5);
+    bt::frontend::RenderScaleGovernor& governor = renderer.governor();
+    auto windows = [&](double ms, int n) {
+        for (int i = 0; i < n * bt::frontend::RenderScaleGovernor::kWindow; ++i) governor.add_frame(ms);
+    };
+    auto shadowed = [&] { return brightness(pixel(cam, under)) < brightness(pixel(cam, open)) * 0.6f; };
+
+    windows(50.0, 4);  // down to the lowest scale
+    ASSERT_EQ(governor.scale(), bt::frontend::RenderScaleGovernor::kLowest);
+    for (int drop = 1; drop <= 2; ++drop) {
+        windows(50.0, bt::frontend::RenderScaleGovernor::kStuckWindows);
+        EXPECT_TRUE(shadowed()) << "drop " << drop;
+        EXPECT_EQ(renderer.stats().quality_drop, drop);
+    }
+    EXPECT_GT(renderer.stats().shadow_map_size, 0);
+    EXPECT_LT(renderer.stats().shadow_map_size, bt::frontend::QualityPreset::for_level(5).shadow_map_size);
+    windows(50.0, bt::frontend::RenderScaleGovernor::kStuckWindows);
+    EXPECT_FALSE(shadowed());
+    EXPECT_EQ(renderer.stats().shadow_map_size, 0);
+    windows(8.0, bt::frontend::RenderScaleGovernor::kCalmWindows);
+    EXPECT_TRUE(shadowed());
+    EXPECT_EQ(renderer.stats().quality_drop, 2);
 }
