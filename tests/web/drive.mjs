@@ -459,6 +459,7 @@ async function main() {
       const framesBefore = (await run.state()).frames;
       const second = await browser.newPage();
       const errors = [];
+      let note = '';
       second.on('pageerror', (e) => errors.push(`uncaught exception: ${e.message || e}`));
       second.on('console', (m) => { if (m.type() === 'error') errors.push(`console.error: ${m.text()}`); });
       try {
@@ -475,7 +476,6 @@ async function main() {
         });
         await second.goto(page.url(), { waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
         const end = Date.now() + LIMIT_MS.otherTabNote;
-        let note = '';
         for (;;) {
           note = await second.evaluate(() => {
             const el = document.getElementById('status');
@@ -486,6 +486,8 @@ async function main() {
           if (Date.now() > end) run.fail(`the second tab shows "${note}", not that the game is open in another tab`);
           await sleep(100);
         }
+        // The note over the page's background is no drawn scene: kept, not measured.
+        await second.screenshot({ path: path.join(outDir, `${String(run.stepNo).padStart(2, '0')}-second-tab-note.png`), type: 'png' });
         await sleep(OFFLINE.secondTabWatchMs);
         const uses = await second.evaluate(() => window.__storeUses);
         if (uses.length) run.fail(`the second tab used the store: ${uses.join(', ')}`);
