@@ -483,7 +483,10 @@ async function main() {
           });
           if (OFFLINE.otherTabNote.test(note)) break;
           if (errors.length) run.fail(`the second tab: ${errors.join('; ')}`);
-          if (Date.now() > end) run.fail(`the second tab shows "${note}", not that the game is open in another tab`);
+          if (Date.now() > end) {
+            const uses = await second.evaluate(() => window.__storeUses);
+            run.fail(`the second tab shows "${note}", not that the game is open in another tab; its store uses: ${uses.join(', ') || 'none'}`);
+          }
           await sleep(100);
         }
         // The note over the page's background is no drawn scene: kept, not measured.

@@ -96,7 +96,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /web-test: passed/);
     const steps = (run.stdout.match(/^web-test: ok {3}\d\d /gm) || []).length;
-    assert.equal(steps, 21);
+    assert.equal(steps, 24);
     const shots = (await readdir(dir)).filter((f) => /^\d\d-.*\.png$/.test(f));
     assert.equal(shots.length, steps, 'a picture for every step');
     const figures = JSON.parse(await readFile(path.join(dir, 'figures.json'), 'utf8'));
