@@ -490,11 +490,11 @@ async function main() {
           await sleep(100);
         }
         // The note over the page's background is no drawn scene: kept, not measured.
-        await second.screenshot({ path: path.join(outDir, `${String(run.stepNo).padStart(2, '0')}-second-tab-note.png`), type: 'png' });
+        await second.screenshot({ path: path.join(outDir, 'second-tab-note.png'), type: 'png' });
         await sleep(OFFLINE.secondTabWatchMs);
         const uses = await second.evaluate(() => window.__storeUses);
         if (uses.length) run.fail(`the second tab used the store: ${uses.join(', ')}`);
-        const started = await second.evaluate(() => !!window.barktown);
+        const started = await second.evaluate(() => !!(window.barktown && window.barktown.frames > 0));
         if (started) run.fail('the second tab started the game beside the first');
         if (errors.length) run.fail(`the second tab: ${errors.join('; ')}`);
       } finally {

@@ -113,6 +113,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['scene', /FAIL 08 select: timed out after \d+ s waiting for scene "destruction"/],
     ['keys', /FAIL \d\d walk-forward: holding W for \d+ ms changed the picture by only/],
     ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
+    ['tab', /FAIL \d\d second-tab: the second tab shows "", not that the game is open in another tab; its store uses: open barktown-settings/],
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {
