@@ -9,6 +9,7 @@
 #include "web/web_app.h"
 #include "web/web_page.h"
 #include "web/web_storage.h"
+#include "web/web_tab_lock.h"
 
 namespace {
 std::unique_ptr<bt::web::WebApp> g_app;
@@ -21,9 +22,8 @@ void frame() {
         bt::web::WebPage::show_note("Barktown has closed. Reload the page to play again.");
     }
 }
-}  // namespace
 
-int main() {
+void start() {
     bt::web::WebStorage::load([](const std::string& storage_error) {
         g_app = std::make_unique<bt::web::WebApp>();
         std::string error;
@@ -35,5 +35,11 @@ int main() {
         }
         emscripten_set_main_loop(frame, 0, false);
     });
+}
+}  // namespace
+
+// The stored files are opened only by the one tab that holds the lock.
+int main() {
+    bt::web::WebTabLock::acquire(start);
     return 0;
 }

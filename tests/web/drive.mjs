@@ -41,6 +41,14 @@ const SAVE_NOTICE = "Progress can't be saved on this device right now";
 // content/links.json's privacy_page.
 const PRIVACY_PAGE = 'https://barktown.example.invalid/privacy';
 
+// ---- What the installable page keeps to. ----
+const OFFLINE = {
+  manifest: { name: 'Barktown', display: 'fullscreen', orientation: 'landscape' },
+  iconDrawn: { minColours: 2, maxDominantShare: 0.95, minLumaStdDev: 3 },
+  otherTabNote: /open in another tab/i,
+  secondTabWatchMs: 3000,  // how long the second tab is watched for store writes past its note
+};
+
 // ---- How long each kind of wait may take before the step fails. ----
 const ADVERT_APPEARS_MS = 6_000;  // an advert the game asks for is on screen within this
 const LIMIT_MS = {
@@ -50,6 +58,8 @@ const LIMIT_MS = {
   store: 30_000,      // the settings store's sync to IndexedDB
   storeAfterReload: 30_000,
   newTab: 10_000,     // a page the game opens
+  serviceWorker: 60_000,  // the service worker keeping the build's files
+  otherTabNote: 30_000,   // a second tab saying the game is open in the first
 };
 // How long the page is left to run after an action, for its tweens and timed overlays.
 const SETTLE_MS = {
@@ -409,6 +419,9 @@ async function main() {
         await canvasFills(RESIZED);
         return `canvas follows the page to ${RESIZED.width}x${RESIZED.height}`;
       }],
+      ['app-manifest', async () => appManifest()],
+      ['offline-reload', async () => offlineReload()],
+      ['second-tab', async () => secondTab()],
       ['phone-render-size', async () => {
         // A phone with 3 device pixels to the CSS pixel: the UI gets all of them, the world its share.
         await page.setViewport(PHONE);
@@ -624,6 +637,110 @@ async function main() {
       figures.renderScale = figures.renderScale || {};
       figures.renderScale[`${size.width}x${size.height}@${dpr}`] = { scale: s.renderScale, size: s.renderSize, qualityDrop: s.qualityDrop };
       return `canvas ${s.canvasSize.join('x')}; world ${w}x${h} at scale ${s.renderScale.toFixed(2)}, quality drop ${s.qualityDrop}`;
+    }
+
+    // The manifest names the game and its icons, which must be PNGs of the sizes it gives,
+    // drawn (not blank).
+    async function appManifest() {
+      const href = await page.evaluate(() => document.querySelector('link[rel="manifest"]')?.href ?? null);
+      if (!href) return 'SKIP: the page links no manifest';
+      const manifest = await page.evaluate(async (h) => (await fetch(h)).json(), href);
+      for (const [field, want] of Object.entries(OFFLINE.manifest)) {
+        if (manifest[field] !== want) run.fail(`the manifest's ${field} is ${JSON.stringify(manifest[field])}, not ${JSON.stringify(want)}`);
+      }
+      if (!/^#[0-9a-f]{6}$/i.test(manifest.theme_color || '')) run.fail(`the manifest's theme_color is ${JSON.stringify(manifest.theme_color)}`);
+      const icons = manifest.icons || [];
+      if (!icons.some((i) => i.sizes === '512x512') || !icons.some((i) => i.sizes === '192x192')) {
+        run.fail(`the manifest's icons lack 192x192 or 512x512: ${JSON.stringify(icons)}`);
+      }
+      for (const icon of icons) {
+        const bytes = await page.evaluate(async (u) => Array.from(new Uint8Array(await (await fetch(u)).arrayBuffer())), new URL(icon.src, href).href);
+        const image = decodePng(Buffer.from(bytes));
+        if (`${image.width}x${image.height}` !== icon.sizes) run.fail(`${icon.src} is ${image.width}x${image.height}, the manifest says ${icon.sizes}`);
+        const blank = blankReason(pictureStats(downscale(image, 32, 32)), OFFLINE.iconDrawn);
+        if (blank) run.fail(`${icon.src} is not drawn: ${blank}`);
+      }
+      return `${manifest.name}, ${manifest.display}, ${manifest.orientation}, icons ${icons.map((i) => i.sizes).join(' ')}`;
+    }
+
+    // Once the service worker has kept the build, a reload with the network off reaches the menu.
+    async function offlineReload() {
+      const kept = await page.evaluate(async (limit) => {
+        if (!navigator.serviceWorker || !document.querySelector('link[rel="manifest"]')) return null;
+        const ready = await Promise.race([navigator.serviceWorker.ready, new Promise((r) => setTimeout(r, limit))]);
+        if (!ready) return { error: `no service worker active within ${limit / 1000} s` };
+        const names = (await caches.keys()).filter((n) => n.startsWith('barktown-'));
+        return { cache: names.join(' '), controlled: !!navigator.serviceWorker.controller };
+      }, LIMIT_MS.serviceWorker);
+      if (!kept) return 'SKIP: the page keeps no files for offline';
+      if (kept.error) run.fail(kept.error);
+      if (kept.cache.split(' ').length !== 1) run.fail(`the build's files are kept in "${kept.cache}", not in one cache`);
+      await page.setOfflineMode(true);
+      try {
+        await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        await run.waitFor('window.barktown.ready with the network off', LIMIT_MS.ready, (s) => s.ready === true && s.scene === 'menu');
+        await run.settle(SETTLE_MS.afterAppOpenAdvert);
+        const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
+        if (!controlled) run.fail('the page started offline without its service worker');
+      } finally {
+        await page.setOfflineMode(false);
+      }
+      return `menu reached offline from ${kept.cache}`;
+    }
+
+    // A second tab of the game says it is open elsewhere and never opens the browser's store,
+    // while the first tab keeps its stored values and keeps drawing.
+    async function secondTab() {
+      const before = await page.evaluate(() => window.barktown.store || {});
+      const framesBefore = (await run.state()).frames;
+      const second = await browser.newPage();
+      const errors = [];
+      let note = '';
+      second.on('pageerror', (e) => errors.push(`uncaught exception: ${e.message || e}`));
+      second.on('console', (m) => { if (m.type() === 'error') errors.push(`console.error: ${m.text()}`); });
+      try {
+        await second.evaluateOnNewDocument(() => {
+          // Counts every use of IndexedDB the page makes.
+          window.__storeUses = [];
+          const note = (what) => window.__storeUses.push(what);
+          const open = IDBFactory.prototype.open;
+          IDBFactory.prototype.open = function (...args) { note(`open ${args[0]}`); return open.apply(this, args); };
+          for (const method of ['put', 'add', 'delete', 'clear']) {
+            const original = IDBObjectStore.prototype[method];
+            IDBObjectStore.prototype[method] = function (...args) { note(method); return original.apply(this, args); };
+          }
+        });
+        await second.goto(page.url(), { waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        const end = Date.now() + LIMIT_MS.otherTabNote;
+        for (;;) {
+          note = await second.evaluate(() => {
+            const el = document.getElementById('status');
+            return el && getComputedStyle(el).display !== 'none' ? el.textContent : '';
+          });
+          if (OFFLINE.otherTabNote.test(note)) break;
+          if (errors.length) run.fail(`the second tab: ${errors.join('; ')}`);
+          if (Date.now() > end) {
+            const uses = await second.evaluate(() => window.__storeUses);
+            run.fail(`the second tab shows "${note}", not that the game is open in another tab; its store uses: ${uses.join(', ') || 'none'}`);
+          }
+          await sleep(100);
+        }
+        // The note over the page's background is no drawn scene: kept, not measured.
+        await second.screenshot({ path: path.join(outDir, 'second-tab-note.png'), type: 'png' });
+        await sleep(OFFLINE.secondTabWatchMs);
+        const uses = await second.evaluate(() => window.__storeUses);
+        if (uses.length) run.fail(`the second tab used the store: ${uses.join(', ')}`);
+        const started = await second.evaluate(() => !!(window.barktown && window.barktown.frames > 0));
+        if (started) run.fail('the second tab started the game beside the first');
+        if (errors.length) run.fail(`the second tab: ${errors.join('; ')}`);
+      } finally {
+        await second.close();
+        await page.bringToFront();
+      }
+      const after = await page.evaluate(() => window.barktown.store || {});
+      if (JSON.stringify(after) !== JSON.stringify(before)) run.fail(`the first tab's store changed: ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
+      await run.waitFor('the first tab drawing on', LIMIT_MS.drawing, (s) => s.frames > framesBefore);
+      return `the second tab said "${note}" and used no store`;
     }
 
     // The canvas must cover the page, its drawing buffer the same size.

@@ -96,7 +96,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /web-test: passed/);
     const steps = (run.stdout.match(/^web-test: ok {3}\d\d /gm) || []).length;
-    assert.equal(steps, 23);
+    assert.equal(steps, 32);
     const shots = (await readdir(dir)).filter((f) => /^\d\d-.*\.png$/.test(f));
     assert.equal(shots.length, steps, 'a picture for every step');
     const figures = JSON.parse(await readFile(path.join(dir, 'figures.json'), 'utf8'));
@@ -115,6 +115,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['portrait', /FAIL \d\d phone-upright: game time went on while upright/],
     ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
     ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 2080x961/],
+    ['tab', /FAIL \d\d second-tab: the second tab shows "", not that the game is open in another tab; its store uses: open barktown-settings/],
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {

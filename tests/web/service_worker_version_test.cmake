@@ -1,0 +1,53 @@
+# The offline worker's version follows the files it keeps (cmake -P, with WORK a scratch folder
+# and SCRIPT, TEMPLATE as the build passes them): the same files give the same version, a
+# changed byte or a renamed file a new one, and a missing file stops the build.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/a.js" "one")
+file(WRITE "${WORK}/b.wasm" "two")
+
+function(version_of files out)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DDIR=${WORK} -DFILES=${files} -DTEMPLATE=${TEMPLATE}
+    -DOUTPUT=${WORK}/sw.js -P ${SCRIPT} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    set(${out} "failed" PARENT_SCOPE)
+    return()
+  endif()
+  file(STRINGS "${WORK}/sw.js" line REGEX "^const CACHE = ")
+  string(REGEX MATCH "barktown-[0-9a-f]+" version "${line}")
+  if(version STREQUAL "")
+    message(FATAL_ERROR "no cache version in ${WORK}/sw.js: ${line}")
+  endif()
+  file(STRINGS "${WORK}/sw.js" kept REGEX "^const FILES = ")
+  set(${out} "${version}" PARENT_SCOPE)
+  set(${out}_files "${kept}" PARENT_SCOPE)
+endfunction()
+
+version_of("a.js,b.wasm" first)
+if(first STREQUAL "failed")
+  message(FATAL_ERROR "the worker was not written for two files that exist")
+endif()
+if(NOT first_files MATCHES "^const FILES = \\[\"a\\.js\", \"b\\.wasm\"\\]")
+  message(FATAL_ERROR "the worker keeps ${first_files}")
+endif()
+version_of("a.js,b.wasm" again)
+if(NOT again STREQUAL first)
+  message(FATAL_ERROR "the same files gave ${first}, then ${again}")
+endif()
+
+file(WRITE "${WORK}/b.wasm" "twO")
+version_of("a.js,b.wasm" changed)
+if(changed STREQUAL first OR changed STREQUAL "failed")
+  message(FATAL_ERROR "a changed file kept the version ${first} (${changed})")
+endif()
+
+file(RENAME "${WORK}/a.js" "${WORK}/c.js")
+version_of("c.js,b.wasm" renamed)
+if(renamed STREQUAL changed OR renamed STREQUAL "failed")
+  message(FATAL_ERROR "a renamed file kept the version ${changed} (${renamed})")
+endif()
+
+version_of("c.js,missing.data" missing)
+if(NOT missing STREQUAL "failed")
+  message(FATAL_ERROR "a missing file still gave a worker (${missing})")
+endif()
