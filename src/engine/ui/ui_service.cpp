@@ -163,13 +163,14 @@ Button* UiService::hit_test(glm::vec2 screen_point) const { return pick(objects_
 
 std::vector<UiService::ReachableButton> UiService::reachable_buttons() const {
     std::vector<ReachableButton> out;
+    const std::vector<GameObject*> order = objects_in_draw_order();  // one walk for every button's test
     for (Component* c : Engine::get().find_components(Button::static_type(), false)) {
         auto* button = static_cast<Button*>(c);
         if (!button->clickable()) continue;
         const auto* rect = button->game_object().get_component<RectTransform>();
         if (!rect) continue;
         const glm::vec2 middle = rect->screen_rect().center();
-        if (hit_test(middle) == button) out.push_back({button, middle});
+        if (pick(order, middle).button == button) out.push_back({button, middle});
     }
     return out;
 }
