@@ -24,9 +24,11 @@ BT_REFLECT(CollisionHandler) {
         .field("Damage", &CollisionHandler::Damage);
 }
 
+int32_t CollisionHandler::start_score() { return bt::Engine::get().store().get_int("Coins", 500); }
+
 void CollisionHandler::on_enable() {
     levelCoins = 0;
-    totalCoins = bt::Engine::get().store().get_int("Coins", 500);
+    totalCoins = start_score();
     // The running total is shown from the start, so the first reward adds to what is on screen.
     if (Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get()) {
         if (gsh->Total_Coins) gsh->Total_Coins->text = std::to_string(totalCoins);

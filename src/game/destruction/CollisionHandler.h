@@ -23,6 +23,9 @@ public:
 
     void on_trigger_enter(bt::Collider& other) override;
 
+    // The running total a level starts from: the stored "Coins", 500 when unset.
+    static int32_t start_score();
+
 protected:
     void on_enable() override;
     void update() override;

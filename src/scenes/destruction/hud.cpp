@@ -2,11 +2,10 @@
 // effect and the on-screen controls, on the canvases "Canvas" and "Canvas_CF".
 #include <glm/vec4.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/core/lifetime.h"
-#include "engine/store/settings_store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "game/destruction/CollisionHandler.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/ListCreator.h"
 #include "game/destruction/Objective.h"
@@ -114,8 +113,8 @@ CoinEffect build_hud(Ui canvas, Scene& scene, Gameplay_Script_Handler& gsh) {
     label(total, "Caption", kScoreLook.caption, {0, 0.5f}, {96, 0}, {80, 40}, 20).label()->color = {1, 1, 1, 1};
     // The score the level starts from, as the dog's hit handler reads it when the dog comes out,
     // so the objective dialog already shows it.
-    const std::string start_score = std::to_string(Engine::get().store().get_int("Coins", 500));
-    gsh.Total_Coins = ref_of<Text>(label(total, "Total_Coins", start_score, kCentre, {60, 0}, {110, 56}, 32));
+    gsh.Total_Coins = ref_of<Text>(label(total, "Total_Coins", std::to_string(CollisionHandler::start_score()), kCentre,
+                                         {60, 0}, {110, 56}, 32));
     gsh.Total_Coins->color = {1, 1, 1, 1};
     Ui level = canvas.child("Levels_Coins_Obj");
     level.at(kTopRight, {-150, -124}, {240, 64}).image("coin_counter", kPanelTint);
