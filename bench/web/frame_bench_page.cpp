@@ -1,8 +1,12 @@
 // The web build's benchmark page. In the browser it plays, as the desktop's frame_bench does,
 // into the busiest destruction level with the dog walking to its props (`?level=N`: level N;
-// `?quest=1`: the quest scene from quest 1 with the quest pilot playing), then measures:
-//   - kFrames frames: the time between the browser's animation frames and the time the game's
-//     frame takes in the page (step and drawing calls; the browser rasterises after it returns);
+// `?quest=1`: the quest scene from quest 1 with the quest pilot playing; `?scale=P`: the world at
+// P% of its base size, ungoverned), then measures:
+//   - kFrames frames of play: the time between the browser's animation frames and the time the
+//     game's frame takes in the page (step and drawing calls; the browser rasterises after it
+//     returns). Only frames of the world in play count: a level that ends is entered again, and
+//     a full-screen advert that comes up is measured on its own, then closed as a player would;
+//   - up to kAdvertFrames frames of the first full-screen advert, the same two times;
 //   - kWrites writes of the settings store, each until its sync to IndexedDB has finished;
 //   - the 3D world's render scale and size over the measured frames (lowest, last).
 // The figures go to window.barktown.bench for bench/web/run.mjs, which prints them.
@@ -21,9 +25,11 @@
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "frontend/windowed_game.h"
+#include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/quest/QuestAutopilot.h"
 #include "scenes/quest_scene.h"
+#include "sdk/ads/ads_service.h"
 #include "web/web_app.h"
 #include "web/web_storage.h"
 
@@ -31,6 +37,7 @@ namespace {
 
 constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
+constexpr int kAdvertFrames = 120;
 constexpr int kWrites = 50;
 
 // clang-format off
@@ -49,7 +56,9 @@ struct Bench {
     int highest_drop = 0;
     int frame = 0;
     double last_start = 0;
+    int last_counted = -1;  // the Shown of the frame before, when it was measured
     std::vector<double> between, in_page;
+    std::vector<double> advert_between, advert_in_page;
     int writes = 0;
     int syncs_before = 0;
     double write_start = 0;
@@ -75,6 +84,8 @@ void publish() {
                                    {"highest_quality_drop", g.highest_drop},
                                    {"frames_between", summary(g.between)},
                                    {"frame_in_page", summary(g.in_page)},
+                                   {"advert_frames_between", summary(g.advert_between)},
+                                   {"advert_frame_in_page", summary(g.advert_in_page)},
                                    {"store_write", summary(g.write_ms)},
                                    {"store_write_to_synced", summary(g.sync_ms)}};
     EM_ASM({ window.barktown = Object.assign(window.barktown || {}, {bench: JSON.parse(UTF8ToString($0))}); },
@@ -98,24 +109,68 @@ void store_step() {
     ++g.writes;
 }
 
+bt::ads::SimulatedAdSdk* ad_sdk() {
+    auto* service = g.app->engine().service<bt::ads::AdsService>();
+    return service ? &service->simulator() : nullptr;
+}
+
+// What the last frame showed: the world in play, a full-screen advert, or neither (a level's
+// end, a loading screen).
+enum class Shown { Play, Advert, Other };
+
+Shown shown() {
+    if (bt::ads::SimulatedAdSdk* sdk = ad_sdk(); sdk && sdk->screen().full_screen) return Shown::Advert;
+    if (!g.quest) {
+        Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get();
+        if (!gsh || gsh->level_complete_or_fail_event) return Shown::Other;
+    }
+    return Shown::Play;
+}
+
+// Back into play: the advert closed, a finished level entered again.
+void resume_play(Shown now) {
+    if (now == Shown::Advert && g.advert_between.size() >= kAdvertFrames) ad_sdk()->close_shown();
+    if (now == Shown::Other && !g.quest) {
+        bench::play_level(g.app->engine(), g.level);
+        g.app->engine().run_frames(128);
+    }
+}
+
 void frame() {
     const double start = emscripten_get_now();
     if (g.frame % 60 == 0)
         EM_ASM({ window.barktown = Object.assign(window.barktown || {}, {benchProgress: {frames: $0, writes: $1}}); },
-               g.frame, g.writes);
-    if (g.frame > kWarmFrames && g.frame <= kWarmFrames + kFrames) g.between.push_back(start - g.last_start);
-    g.last_start = start;
-    if (g.frame < kWarmFrames + kFrames) {
+               static_cast<int>(g.between.size()), g.writes);
+    const bool measuring = g.between.size() < kFrames;
+    if (measuring) {
         g.app->frame();
-        if (g.frame >= kWarmFrames) {
-            g.in_page.push_back(emscripten_get_now() - start);
-            g.lowest_scale = std::min(g.lowest_scale, g.app->game().stats().render_scale);
-            g.highest_drop = std::max(g.highest_drop, g.app->game().stats().quality_drop);
+        const double end = emscripten_get_now();
+        const Shown now = shown();
+        // The time between two frames counts for the kind the second one showed, when the first
+        // showed the same.
+        std::vector<double>* between = now == Shown::Play ? &g.between : now == Shown::Advert ? &g.advert_between : nullptr;
+        std::vector<double>* in_page = now == Shown::Play ? &g.in_page : now == Shown::Advert ? &g.advert_in_page : nullptr;
+        const bool full = now == Shown::Advert && g.advert_between.size() >= kAdvertFrames;
+        if (g.frame >= kWarmFrames && between && !full) {
+            if (g.last_counted == static_cast<int>(now)) between->push_back(start - g.last_start);
+            in_page->push_back(end - start);
+            if (now == Shown::Play) {
+                g.lowest_scale = std::min(g.lowest_scale, g.app->game().stats().render_scale);
+                g.highest_drop = std::max(g.highest_drop, g.app->game().stats().quality_drop);
+            }
+            g.last_counted = static_cast<int>(now);
+        } else {
+            g.last_counted = -1;
+        }
+        if (g.frame >= kWarmFrames && (full || now == Shown::Other)) {
+            resume_play(now);
+            g.last_counted = -1;
         }
     } else if (!g.done) {
         store_step();
         g.app->frame();
     }
+    g.last_start = start;
     ++g.frame;
 }
 
@@ -131,6 +186,9 @@ int main() {
         }
         try {
             bt::Engine& engine = g.app->engine();
+            // `?scale=P`: the world drawn at P% of its base size, the governor off.
+            if (const int percent = js_query_number("scale"); percent >= 10 && percent <= 100)
+                g.app->game().set_render_scale(static_cast<float>(percent) / 100.0f);
             g.quest = js_query_number("quest") == 1;
             if (g.quest) {
                 Menus_Script_Handler::ismode3 = false;

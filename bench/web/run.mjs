@@ -1,9 +1,10 @@
 // Opens the web build's benchmark page (frame_bench.html) in headless Chromium and prints its
-// figures: frame times in the busiest destruction level, and the settings store's writes synced
+// figures: frame times of play in the busiest destruction level and of a full-screen advert, and the settings store's writes synced
 // to IndexedDB, and the 3D world's render scale. Usage: node bench/web/run.mjs URL-OF-frame_bench.html OUT.json
 // WEB_BENCH_PHONE=1: a phone in landscape (844x390 CSS px, 3 device px each) instead of 1280x720;
 // WEB_BENCH_CPU_SLOWDOWN=N: the CPU slowed N times (Chromium's throttling); the URL's query
-// picks the scene (?level=N, ?quest=1).
+// picks the scene (?level=N, ?quest=1); WEB_BENCH_SHOT=FILE.png keeps a screenshot from halfway through the
+// measured frames.
 import { writeFile } from 'node:fs/promises';
 import { launchChromium } from '../../tests/web/lib/browser.mjs';
 
@@ -35,11 +36,17 @@ try {
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   const end = Date.now() + LIMIT_MS;
   let bench = null;
+  let shot = null;
   while (!bench) {
     if (errors.length) throw new Error(`the page failed: ${errors.join('; ')}`);
     if (Date.now() > end) {
       const progress = await page.evaluate(() => JSON.stringify(window.barktown && window.barktown.benchProgress));
       throw new Error(`no figures after ${LIMIT_MS / 1000} s (progress: ${progress})`);
+    }
+    if (process.env.WEB_BENCH_SHOT && !shot) {
+      // Halfway through the measured frames (60 warm-up frames, then 600).
+      const frames = await page.evaluate(() => window.barktown?.benchProgress?.frames ?? 0);
+      if (frames >= 360) shot = await page.screenshot({ path: process.env.WEB_BENCH_SHOT });
     }
     bench = await page.evaluate(() => window.barktown && window.barktown.bench);
     if (!bench) await new Promise((r) => setTimeout(r, 500));
@@ -53,6 +60,8 @@ try {
   console.log(`  ${''.padEnd(34)}   median      p99`);
   console.log(row('between animation frames, ms', bench.frames_between));
   console.log(row("the game's frame in the page, ms", bench.frame_in_page));
+  console.log(row('advert: between frames, ms', bench.advert_frames_between));
+  console.log(row("advert: the game's frame, ms", bench.advert_frame_in_page));
   console.log(row('store write, ms', bench.store_write));
   console.log(row('store write until synced, ms', bench.store_write_to_synced));
   await writeFile(out, JSON.stringify(bench, null, 2) + '\n');

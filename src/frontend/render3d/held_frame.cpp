@@ -1,7 +1,5 @@
 #include "frontend/render3d/held_frame.h"
 
-#include "engine/core/log.h"
-
 namespace bt::frontend {
 
 namespace {
@@ -27,7 +25,6 @@ void main() {
 }  // namespace
 
 HeldFrame::~HeldFrame() {
-    release();
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -37,60 +34,15 @@ bool HeldFrame::init(std::string& error) {
     return true;
 }
 
-void HeldFrame::release() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (colour_) glDeleteTextures(1, &colour_);
-    framebuffer_ = colour_ = 0;
-    size_ = {0, 0};
-    kept_ = false;
-}
-
-bool HeldFrame::ensure(glm::ivec2 size) {
-    if (size == size_ && framebuffer_) return true;
-    release();
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        if (!told_)
-            log("HeldFrame: the copy of the frame (", size.x, " x ", size.y, ") is incomplete (status ", status,
-                "); panels show the world as it is drawn");
-        told_ = true;
-        release();
-        return false;
-    }
-    size_ = size;
-    return true;
-}
-
-void HeldFrame::keep(GLuint source, glm::ivec2 size) {
-    if (size.x <= 0 || size.y <= 0 || !ensure(size)) return;
-    // Same size, so it also copies out of a multisampled window.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, source);
-    kept_ = true;
-}
-
-void HeldFrame::draw(glm::ivec2 size, float brightness) {
-    if (!holds(size)) return;
-    glViewport(0, 0, size.x, size.y);
+void HeldFrame::draw(GLuint frame, glm::ivec2 viewport, float brightness) {
+    if (!frame || viewport.x <= 0 || viewport.y <= 0) return;
+    glViewport(0, 0, viewport.x, viewport.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     program_.use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, colour_);
+    glBindTexture(GL_TEXTURE_2D, frame);
     glUniform1i(program_.uniform("u_frame"), 0);
     glUniform1f(program_.uniform("u_brightness"), brightness);
     glBindVertexArray(vao_);

@@ -1,4 +1,4 @@
-// HeldFrame: a copy of the last scene frame drawn, shown dimmed while a full-screen panel
+// HeldFrame: the last world frame drawn, shown dimmed while a full-screen panel
 // covers the world (the camera's hold_last_frame), so the player still sees where the game
 // stopped rather than what the world looks like with most of it hidden.
 #pragma once
@@ -23,24 +23,25 @@ public:
     HeldFrame& operator=(const HeldFrame&) = delete;
 
     bool init(std::string& error);
-    // Copies (0, 0)..size of the framebuffer `source` (drawn this frame) as the frame to hold.
-    void keep(GLuint source, glm::ivec2 size);
-    // A frame of this size is held.
-    bool holds(glm::ivec2 size) const { return kept_ && size == size_; }
+    // The world target holds the frame drawn for this viewport. Nothing is copied: the target
+    // is not drawn into again while the frame is held. (Reading the window's own framebuffer
+    // back, as a copy would, stalls a browser's compositor for tens of ms a frame on a phone.)
+    void keep(glm::ivec2 viewport) {
+        kept_ = true;
+        size_ = viewport;
+    }
+    // A frame for a viewport of this size is held.
+    bool holds(glm::ivec2 viewport) const { return kept_ && viewport == size_; }
     void forget() { kept_ = false; }
-    // Draws the held frame, times `brightness`, over (0, 0)..size of the bound framebuffer.
-    void draw(glm::ivec2 size, float brightness);
+    // Draws `frame` (the world target's colour) stretched over (0, 0)..viewport of the bound
+    // framebuffer, times `brightness`.
+    void draw(GLuint frame, glm::ivec2 viewport, float brightness);
 
 private:
-    bool ensure(glm::ivec2 size);
-    void release();
-
     GlProgram program_;
     GLuint vao_ = 0;
-    GLuint framebuffer_ = 0, colour_ = 0;
     glm::ivec2 size_{0};
     bool kept_ = false;
-    bool told_ = false;
 };
 
 }  // namespace bt::frontend

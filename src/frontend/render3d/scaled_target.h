@@ -1,5 +1,6 @@
-// ScaledTarget: an offscreen colour and depth buffer the scene is drawn into when the quality
-// draws fewer pixels than the viewport has, stretched over the framebuffer afterwards.
+// ScaledTarget: the offscreen colour and depth buffer the world is drawn into, at the render
+// scale's share of the viewport, stretched over the framebuffer afterwards. Its colour is a
+// texture that keeps the last world frame, so a panel can show it dimmed without a copy.
 #pragma once
 
 #include <GLES3/gl3.h>
@@ -21,6 +22,7 @@ public:
     bool ensure(glm::ivec2 size, std::string& error);
     glm::ivec2 size() const { return size_; }
     void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+    GLuint texture() const { return colour_; }
     // Stretches the colour over `destination`'s (0, 0)..viewport, filtered.
     void resolve(GLuint destination, glm::ivec2 viewport) const;
 

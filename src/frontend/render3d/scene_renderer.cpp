@@ -236,24 +236,22 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     // Behind a full-screen panel: the frame from before it, dimmed, and no world drawn at all.
     if (camera->hold_last_frame && m.held.holds(viewport)) {
         glBindFramebuffer(GL_FRAMEBUFFER, destination);
-        m.held.draw(viewport, HeldFrame::kBrightness);
+        m.held.draw(m.target.texture(), viewport, HeldFrame::kBrightness);
         m.leave_state(destination, viewport);
         m.list.clear();
         stats_.held_frame = true;
         return;
     }
 
-    // The world at its share of the viewport's pixels, stretched over the viewport at the end.
+    // The world at its share of the viewport's pixels (all of them at scale 1), offscreen, then
+    // stretched over the viewport. Only a driver that refuses the target draws it in place.
     glm::ivec2 size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale());
-    bool scaled = false;
-    if (size != viewport) {
-        std::string error;
-        scaled = m.target.ensure(size, error);
-        if (!scaled) {
-            if (!m.told_target) log("SceneRenderer: ", error, "; drawing at full size");
-            m.told_target = true;
-            size = viewport;
-        }
+    std::string target_error;
+    const bool offscreen = m.target.ensure(size, target_error);
+    if (!offscreen) {
+        if (!m.told_target) log("SceneRenderer: ", target_error, "; drawing at full size, without a held frame");
+        m.told_target = true;
+        size = viewport;
     }
     stats_.render_size = size;
 
@@ -299,7 +297,7 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
         }
     }
 
-    if (scaled) m.target.bind();
+    if (offscreen) m.target.bind();
     else glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, size.x, size.y);
     const Color clear = camera->clear_color;
@@ -314,14 +312,18 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     m.surfaces.draw_transparent(view, m.cache, shadow_map, stats);
     m.particles.draw(engine, view, stats);
 
-    if (scaled) m.target.resolve(destination, viewport);
-
-    // Every frame is kept: the frame before a panel raises the camera's flag is the one held.
-    // A panel already up without a frame to hold shows what was drawn, dimmed, and holds that.
-    m.held.keep(destination, viewport);
-    if (camera->hold_last_frame) {
-        m.held.draw(viewport, HeldFrame::kBrightness);
-        stats_.held_frame = m.held.holds(viewport);
+    // The frame stays in the target: the frame before a panel raises the camera's flag is the
+    // one held. A panel already up without a frame to hold shows this one, dimmed, and holds it.
+    if (!offscreen) {
+        m.held.forget();
+    } else if (camera->hold_last_frame) {
+        m.held.keep(viewport);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        m.held.draw(m.target.texture(), viewport, HeldFrame::kBrightness);
+        stats_.held_frame = true;
+    } else {
+        m.held.keep(viewport);
+        m.target.resolve(destination, viewport);
     }
     m.leave_state(destination, viewport);
 
