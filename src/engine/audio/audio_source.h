@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
@@ -29,6 +30,7 @@ public:
     AudioClipPtr clip;
     bool loop = false;
     bool play_on_awake = true;
+    AudioBus bus = AudioBus::Effects;  // music sources say so; read at play()
 
     void play();
     void stop();
