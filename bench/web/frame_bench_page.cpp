@@ -1,7 +1,7 @@
 // The web build's benchmark page. In the browser it plays, as the desktop's frame_bench does,
 // into the busiest destruction level with the dog walking to its props (`?level=N`: level N;
 // `?quest=1`: the quest scene from quest 1 with the quest pilot playing; `?scale=P`: the world at
-// P% of its base size, ungoverned), then measures:
+// P% of its base size, ungoverned; `?quality=N`: the device's quality level N), then measures:
 //   - kFrames frames of play: the time between the browser's animation frames and the time the
 //     game's frame takes in the page (step and drawing calls; the browser rasterises after it
 //     returns). Only frames of the world in play count: a level that ends is entered again, and
@@ -23,6 +23,7 @@
 #include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/device/device.h"
 #include "engine/store/settings_store.h"
 #include "frontend/windowed_game.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
@@ -54,6 +55,8 @@ struct Bench {
     bool quest = false;
     float lowest_scale = 1.0f;
     int highest_drop = 0;
+    int draw_calls = 0;  // the most of one frame of play, the shadow pass's included
+    long triangles = 0, shadow_triangles = 0;
     int frame = 0;
     double last_start = 0;
     int last_counted = -1;  // the Shown of the frame before, when it was measured
@@ -81,6 +84,9 @@ void publish() {
                                    {"render_scale", s.render_scale},
                                    {"render_size", {s.render_size.x, s.render_size.y}},
                                    {"lowest_render_scale", g.lowest_scale},
+                                   {"draw_calls", g.draw_calls},
+                                   {"triangles", g.triangles},
+                                   {"shadow_triangles", g.shadow_triangles},
                                    {"highest_quality_drop", g.highest_drop},
                                    {"frames_between", summary(g.between)},
                                    {"frame_in_page", summary(g.in_page)},
@@ -156,7 +162,11 @@ void frame() {
             in_page->push_back(end - start);
             if (now == Shown::Play) {
                 g.lowest_scale = std::min(g.lowest_scale, g.app->game().stats().render_scale);
-                g.highest_drop = std::max(g.highest_drop, g.app->game().stats().quality_drop);
+                const bt::frontend::FrameStats& stats = g.app->game().stats();
+                g.highest_drop = std::max(g.highest_drop, stats.quality_drop);
+                g.draw_calls = std::max(g.draw_calls, stats.scene_draw_calls);
+                g.triangles = std::max(g.triangles, stats.triangles);
+                g.shadow_triangles = std::max(g.shadow_triangles, stats.shadow_triangles);
             }
             g.last_counted = static_cast<int>(now);
         } else {
@@ -189,6 +199,9 @@ int main() {
             // `?scale=P`: the world drawn at P% of its base size, the governor off.
             if (const int percent = js_query_number("scale"); percent >= 10 && percent <= 100)
                 g.app->game().set_render_scale(static_cast<float>(percent) / 100.0f);
+            // `?quality=N`: the device's quality level N (0 the lowest) in place of the one chosen.
+            if (const int level = js_query_number("quality"); level >= 0)
+                if (auto* device = engine.service<bt::Device>()) device->set_quality_level(level);
             g.quest = js_query_number("quest") == 1;
             if (g.quest) {
                 Menus_Script_Handler::ismode3 = false;

@@ -57,6 +57,7 @@ try {
   console.log(`web-bench: ${where} at ${VIEWPORT.width}x${VIEWPORT.height} x${dpr}${SLOWDOWN > 1 ? `, CPU slowed ${SLOWDOWN}x` : ''}, ${await browser.version()}`);
   console.log(`  world drawn at ${bench.render_size.join('x')}, render scale ${bench.render_scale.toFixed(2)} `
     + `(lowest ${bench.lowest_render_scale.toFixed(2)}, quality drop up to ${bench.highest_quality_drop})`);
+  console.log(`  at most ${bench.draw_calls} draw calls, ${bench.triangles} triangles (${bench.shadow_triangles} in the shadow map) a frame`);
   console.log(`  ${''.padEnd(34)}   median      p99`);
   console.log(row('between animation frames, ms', bench.frames_between));
   console.log(row("the game's frame in the page, ms", bench.frame_in_page));
