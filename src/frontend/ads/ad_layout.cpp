@@ -68,7 +68,7 @@ FullScreenLayout AdLayout::full_screen(const ads::ShownFullScreen& ad, glm::ivec
     l.timer = {o + glm::vec2(16 * u, 14 * u), {170 * u, 30 * u}};
     l.close = {o + glm::vec2(screen.x - 58 * u, 6 * u), {48 * u, 48 * u}};
     if (app_open) l.proceed = {o + glm::vec2(0, screen.y - 64 * u), {screen.x, 64 * u}};
-    l.footer = {{l.card.min.x, l.card.max().y + 6 * u}, {l.card.size.x, 20 * u}};
+    l.footer = {{l.card.min.x, l.card.max().y + 4 * u}, {l.card.size.x, 16 * u}};  // clear of the bar under it
     return l;
 }
 
