@@ -164,6 +164,8 @@ void WindowedGame::draw() {
     bool drew_scene = false;
 #ifdef BT_SCENE_RENDERER
     if (renderers_->scene) {
+        const glm::ivec2 points = window_.window_size();
+        if (points.x > 0) renderers_->scene->set_pixel_ratio(static_cast<float>(size.x) / static_cast<float>(points.x));
         renderers_->scene->draw(engine_, size);
         const SceneRenderer::Stats& s = renderers_->scene->stats();
         stats_.scene_draw_calls = s.draw_calls;
