@@ -1,11 +1,15 @@
 #include "scenes/content/json_reader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+#include "engine/core/plain_text.h"
 #include "scenes/content/json_path_tracker.h"
+#include "scenes/content/nearest_name.h"
 
 namespace bt {
 
@@ -114,6 +118,23 @@ std::size_t JsonReader::size() const {
     return value_.size();
 }
 
+std::size_t JsonReader::size(std::size_t most) const {
+    const std::size_t n = size();
+    if (n > most) throw ContentError(where() + ": at most " + std::to_string(most) + " allowed, got " + std::to_string(n));
+    return n;
+}
+
+void JsonReader::only(std::initializer_list<std::string_view> known) const {
+    if (!value_.is_object()) fail("expected an object");
+    for (auto it = value_.begin(); it != value_.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        const std::string shown = shortened(key, kExcerptLength);
+        throw ContentError(file_ + ": " + (path_.empty() ? "" : path_ + ".") + escape_controls(shown) +
+                           ": unknown field (did you mean \"" + std::string(nearest_name(key, known)) + "\"?)");
+    }
+}
+
 int JsonReader::integer() const {
     if (!value_.is_number_integer()) fail("expected a whole number");
     // Above the int64 range nlohmann holds an unsigned, which would read back negative.
@@ -152,6 +173,26 @@ bool JsonReader::boolean() const {
 std::string JsonReader::string() const {
     if (!value_.is_string()) fail("expected a string");
     return value_.get<std::string>();
+}
+
+std::string JsonReader::text(std::size_t most) const {
+    std::string s = string();
+    if (s.size() > most) fail("longer than " + std::to_string(most) + " bytes (" + std::to_string(s.size()) + ")");
+    std::string why;
+    if (!is_plain_text(s, why)) fail("holds " + why);
+    return s;
+}
+
+std::string JsonReader::plain_id(std::size_t most) const {
+    std::string s = string();
+    if (s.empty()) fail("must not be empty");
+    if (s.size() > most) fail("longer than " + std::to_string(most) + " characters (" + std::to_string(s.size()) + ")");
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) || u >= 0x80)
+            if (c != '_' && c != '-' && c != '.') fail("only letters, digits, '_', '-' and '.' are allowed");
+    }
+    return s;
 }
 
 glm::vec3 JsonReader::vec3() const {
