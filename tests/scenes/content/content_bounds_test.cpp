@@ -27,7 +27,9 @@ struct BadCase {
 
 // Loads a copy of the shipped content with one file edited; "" when it loads.
 std::string refusal(const char* file, const std::function<void(json&)>& edit) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "content_bounds";
+    // ctest runs the tests of this file side by side: each has its own copy.
+    const fs::path dir = fs::path(::testing::TempDir()) /
+                         (std::string("content_bounds_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::copy(bt::shipped_content_dir(), dir);
     json j;
