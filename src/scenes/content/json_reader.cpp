@@ -72,7 +72,7 @@ nlohmann::json JsonReader::parse_file(const std::filesystem::path& file) {
     JsonPathTracker tracker;
     auto where = [&] {
         const std::string path = tracker.path();
-        return file.string() + ": " + (path.empty() ? "(top)" : shortened(path, 200));
+        return file.string() + ": " + (path.empty() ? "(top)" : escape_controls(shortened(path, 200)));
     };
     auto follow = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         if (!tracker.on_event(event, parsed))
@@ -88,6 +88,8 @@ nlohmann::json JsonReader::parse_file(const std::filesystem::path& file) {
         throw ContentError(where() + ": not valid JSON (" + shortened(e.what(), 200) + ")");
     }
 }
+
+std::string JsonReader::where() const { return file_ + ": " + (path_.empty() ? "(top)" : escape_controls(path_)); }
 
 void JsonReader::fail(const std::string& what) const { throw ContentError(where() + ": " + what + ", got " + excerpt(value_)); }
 
@@ -130,7 +132,7 @@ void JsonReader::only(std::initializer_list<std::string_view> known) const {
         const std::string& key = it.key();
         if (std::find(known.begin(), known.end(), key) != known.end()) continue;
         const std::string shown = shortened(key, kExcerptLength);
-        throw ContentError(file_ + ": " + (path_.empty() ? "" : path_ + ".") + escape_controls(shown) +
+        throw ContentError(file_ + ": " + escape_controls((path_.empty() ? "" : path_ + ".") + shown) +
                            ": unknown field (did you mean \"" + std::string(nearest_name(key, known)) + "\"?)");
     }
 }

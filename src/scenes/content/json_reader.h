@@ -50,7 +50,7 @@ public:
     glm::vec3 vec3() const;                              // [x, y, z]
 
     [[noreturn]] void fail(const std::string& what) const;
-    std::string where() const { return file_ + ": " + (path_.empty() ? "(top)" : path_); }
+    std::string where() const;  // "levels.json: levels[2].tasks[0]", keys' control characters written out
 
 private:
     const nlohmann::json& value_;
