@@ -7,7 +7,7 @@
 //
 // Usage: node drive.mjs URL OUTDIR [--chromium PATH]
 // Starts no server: URL must already answer. Exit code 0 when every step passed, else 1.
-import { mkdir, readdir, rm, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchChromium, webgl2Renderer } from './lib/browser.mjs';
@@ -47,6 +47,7 @@ const OFFLINE = {
   iconDrawn: { minColours: 2, maxDominantShare: 0.95, minLumaStdDev: 3 },
   otherTabNote: /open in another tab/i,
   secondTabWatchMs: 3000,  // how long the second tab is watched for store writes past its note
+  newBuildMark: 'barktown-test-next-build',  // written into the served page to stand for a new build
 };
 
 // ---- How long each kind of wait may take before the step fails. ----
@@ -425,6 +426,7 @@ async function main() {
       }],
       ['app-manifest', async () => appManifest()],
       ['offline-reload', async () => offlineReload()],
+      ['new-build', async () => newBuild()],
       ['second-tab', async () => secondTab()],
       ['phone-render-size', async () => {
         // A phone with 3 device pixels to the CSS pixel: the UI gets all of them, the world its share.
@@ -683,13 +685,59 @@ async function main() {
       try {
         await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
         await run.waitFor('window.barktown.ready with the network off', LIMIT_MS.ready, (s) => s.ready === true && s.scene === 'menu');
+        figures.offlineReadyMs = await readyAt();
         await run.settle(SETTLE_MS.afterAppOpenAdvert);
         const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
         if (!controlled) run.fail('the page started offline without its service worker');
       } finally {
         await page.setOfflineMode(false);
       }
-      return `menu reached offline from ${kept.cache}`;
+      return `menu reached offline from ${kept.cache}, ready ${figures.offlineReadyMs} ms after navigation`;
+    }
+
+    // A new build put on the server while the game was kept offline: the first start after it
+    // may still run the kept build, but the one after must run the new one, from a single cache.
+    // The served folder is the harness's own copy (WEB_TEST_SITE), so the build is not touched.
+    async function newBuild() {
+      const site = process.env.WEB_TEST_SITE;
+      if (!site) return 'SKIP: the served folder is not the harness\'s copy (WEB_TEST_SITE)';
+      let worker;
+      try {
+        worker = await readFile(path.join(site, 'sw.js'), 'utf8');
+      } catch {
+        return 'SKIP: the build has no service worker';
+      }
+      const version = /"barktown-([0-9a-f]+)"/.exec(worker);
+      if (!version) run.fail('sw.js names no "barktown-<version>" cache');
+      const next = `barktown-${version[1]}n`;
+      await writeFile(path.join(site, 'sw.js'), worker.replace(version[0], `"${next}"`));
+      const index = await readFile(path.join(site, 'index.html'), 'utf8');
+      await writeFile(path.join(site, 'index.html'),
+        index.replace('<head>', `<head>\n<meta name="${OFFLINE.newBuildMark}" content="1">`));
+      const marked = () => page.evaluate((m) => !!document.querySelector(`meta[name="${m}"]`), OFFLINE.newBuildMark);
+      const keptCaches = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('barktown-')));
+
+      // The first start: the browser finds the new worker, which keeps the new build and drops the old.
+      await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+      await run.waitFor('window.barktown.ready after the new build was served', LIMIT_MS.ready, (s) => s.ready === true);
+      const end = Date.now() + LIMIT_MS.serviceWorker;
+      let kept = await keptCaches();
+      while (!(kept.length === 1 && kept[0] === next)) {
+        if (Date.now() > end) run.fail(`the new build's worker did not take over within ${LIMIT_MS.serviceWorker / 1000} s: caches ${JSON.stringify(kept)}`);
+        await sleep(200);
+        kept = await keptCaches();
+      }
+      // The next start runs the new build, with the network off as well.
+      await page.setOfflineMode(true);
+      try {
+        await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        await run.waitFor('window.barktown.ready on the new build, offline', LIMIT_MS.ready, (s) => s.ready === true && s.scene === 'menu');
+        if (!(await marked())) run.fail('the start after the new build was served still runs the old build');
+        await run.settle(SETTLE_MS.afterAppOpenAdvert);
+      } finally {
+        await page.setOfflineMode(false);
+      }
+      return `the next start ran the new build from ${next}`;
     }
 
     // A second tab of the game says it is open elsewhere and never opens the browser's store,
@@ -881,7 +929,8 @@ async function refusedStorage(browser, url, outDir, run, how) {
 function printFigures(f) {
   const kb = (n) => (n === undefined ? '-' : `${(n / 1024).toFixed(1)} KiB`);
   console.log('web-test: figures');
-  console.log(`  navigation to ready       ${f.readyMs === undefined ? '-' : `${f.readyMs} ms`}`);
+  const ms = (n) => (n === undefined ? '-' : `${n} ms`);
+  console.log(`  navigation to ready       ${ms(f.readyMs)}  (reload ${ms(f.reloadReadyMs)}, offline ${ms(f.offlineReadyMs)})`);
   if (f.firstLoad) {
     const t = f.firstLoad.transferredByKind;
     const kinds = ['html', 'js', 'wasm', 'data', 'other'].map((k) => `${k} ${kb(t[k])}`);
