@@ -1,4 +1,4 @@
-// The audio service object as the menu scene lays it out: six channel children, the
+// The audio service object as the menu scene lays it out: seven channel children (the seventh plays the event effects), the
 // listener on the service's own object, the synthesised clips assigned.
 #pragma once
 

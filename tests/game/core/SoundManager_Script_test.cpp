@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/core/SoundManager_Script.h"
+#include "game/shipped_sounds.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
 
 using bt::AudioEvent;
@@ -15,7 +16,7 @@ namespace {
 struct SoundManagerTest : ::testing::Test {
     bt::Engine engine;
     bt::NullAudioBackend* audio = nullptr;
-    GameSounds sounds = GameSounds::make();
+    GameSounds sounds = shipped_sounds();
     void SetUp() override {
         bt::Log::set_echo(false);
         audio = engine.add_service<bt::AudioService>().null_backend();

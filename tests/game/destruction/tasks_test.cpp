@@ -119,7 +119,7 @@ protected:
         t.Reward = reward;
         auto& source = o.add_component<bt::AudioSource>();
         source.play_on_awake = false;
-        source.clip = sounds.hit;
+        source.clip = sounds.effect("hit").clip;
         o.create_child("Look");
         return o;
     }
