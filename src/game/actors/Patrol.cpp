@@ -191,6 +191,8 @@ void Patrol::OnHitHere(int32_t damage) { OnHit(transform().position(), damage); 
 
 void Patrol::OnHit(glm::vec3 /*hitPosition*/, int32_t /*damage*/) {
     if (health <= 0) return;
+    if (const SoundEffect* call = animal_call())
+        if (auto* sound = game_object().get_component<bt::AudioSource>()) call->play_one_shot(*sound);
     health -= 100;
     if (health > 0) return;
     die();
