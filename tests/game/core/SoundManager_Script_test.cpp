@@ -40,7 +40,7 @@ TEST_F(SoundManagerTest, ChannelsDoNotCutEachOtherAndClicksRestart) {
     SoundManager_Script::click();
     SoundManager_Script::click();
     sm.play_hit_sound();
-    EXPECT_EQ(history(), (std::vector<std::string>{"play menu music", "play click", "play click", "play hit"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"play menu", "play click", "play click", "play hit"}));
     auto* music = sm.game_object().child(SoundManager_Script::kMusic)->get_component<bt::AudioSource>();
     EXPECT_TRUE(music->is_playing());
     engine.run_frames(600);
@@ -52,7 +52,7 @@ TEST_F(SoundManagerTest, ResumeRestartsMusicSecondServiceLeaves) {
     first->playMusic_Sound(first->gpSound);
     first->gp_Sound_Stop();
     first->gp_Sound_Resume();
-    EXPECT_EQ(history().back(), "play game music");
+    EXPECT_EQ(history().back(), "play town");
     engine.load_scene_now(0);  // a second visit to the menu makes a second service
     engine.step(0);
     EXPECT_EQ(SoundManager_Script::_instance.get(), first);
