@@ -60,3 +60,44 @@ TEST_F(SoundManagerTest, ResumeRestartsMusicSecondServiceLeaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each play of an event's effect strays a little in pitch and level, within the effect's
+// spreads, so no two in a row sound the same; the music plays on its own bus.
+TEST_F(SoundManagerTest, EffectsWanderInPitchAndLevelWithinTheirSpreads) {
+    const SoundEffect& step = SoundManager_Script::effect("step");
+    ASSERT_TRUE(step.clip);
+    ASSERT_GT(step.pitch_spread, 0.0f);
+    for (int i = 0; i < 8; ++i) SoundManager_Script::play_effect("step");
+    std::vector<AudioEvent> steps;
+    for (const AudioEvent& e : audio->plays())
+        if (e.clip == "step") steps.push_back(e);
+    ASSERT_EQ(steps.size(), 8u);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].kind, AudioEvent::Kind::OneShot);
+        EXPECT_LE(std::abs(steps[i].pitch - 1), step.pitch_spread + 1e-6f) << i;
+        EXPECT_LE(steps[i].volume, 1.0f) << i;
+        EXPECT_GE(steps[i].volume, 1 - step.level_spread - 1e-6f) << i;
+        if (i > 0) {
+            EXPECT_NE(steps[i].pitch, steps[i - 1].pitch) << i;
+        }
+    }
+    auto& sm = *SoundManager_Script::_instance;
+    auto* music = sm.game_object().child(SoundManager_Script::kMusic)->get_component<bt::AudioSource>();
+    EXPECT_EQ(music->bus, bt::AudioBus::Music);
+    EXPECT_EQ(sm.game_object().child(SoundManager_Script::kEffects)->get_component<bt::AudioSource>()->bus,
+              bt::AudioBus::Effects);
+}
+
+TEST_F(SoundManagerTest, AnUnknownEffectIsSilentAndWithoutTheServiceNothingPlays) {
+    const std::size_t before = audio->plays().size();
+    SoundManager_Script::play_effect("kazoo");
+    EXPECT_FALSE(SoundManager_Script::effect("kazoo").clip);
+    SoundManager_Script::_instance.reset();
+    SoundManager_Script::play_effect("coin");
+    EXPECT_FALSE(SoundManager_Script::effect("coin").clip);
+    EXPECT_EQ(audio->plays().size(), before);
+}
+
+}  // namespace
