@@ -50,7 +50,7 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& con
     engine.add_service<ads::AdsService>(content.ads.sdk);
 
     // The clips are made once and shared by every visit to the menu.
-    static const GameSounds sounds = GameSounds::make();
+    static const GameSounds sounds = GameSounds::make(content.sounds);
     register_menu_scene(engine, content, sounds);
     bt::register_destruction_scene(engine, content);
     bt::register_quest_scene(engine, content);
