@@ -20,6 +20,7 @@ SoundManager_Script& build_sound_manager(bt::Scene& scene, const GameSounds& sou
         auto& src = root.create_child(names[i]).add_component<bt::AudioSource>();
         src.play_on_awake = false;
         src.loop = i == SoundManager_Script::kMusic;
+        if (i == SoundManager_Script::kMusic) src.bus = bt::AudioBus::Music;
     }
     return sm;
 }
