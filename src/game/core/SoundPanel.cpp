@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/device/device.h"
 #include "game/core/SoundSettings.h"
 
 BT_REFLECT(SoundPanel) {
@@ -30,6 +31,12 @@ void SoundPanel::open() {
 
 void SoundPanel::close() {
     if (panel) panel->set_active(false);
+}
+
+void SoundPanel::update() {
+    if (!panel || !panel->active_in_hierarchy()) return;
+    const bt::Device* device = bt::Engine::get().service<bt::Device>();
+    if (device && device->back_pressed_this_frame()) close();
 }
 
 void SoundPanel::toggle_sound() {

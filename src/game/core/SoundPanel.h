@@ -1,6 +1,6 @@
 // SoundPanel: the sound settings' panel, opened from the main menu and the pause panels. Its
 // buttons turn the sound on and off and the music and effects up and down; each change is
-// heard at once and saved. The texts show the settings as they stand.
+// heard at once and saved. The texts show the settings as they stand. The back key closes it.
 #pragma once
 
 #include <string>
@@ -27,6 +27,9 @@ public:
     void effects_up() { change_effects(1); }
 
     static std::string level_text(const char* what, int step);  // e.g. "Music 70%"
+
+protected:
+    void update() override;
 
 private:
     void change_music(int by);
