@@ -162,6 +162,7 @@ bt::GameObject& PropFactory::build(bt::GameObject& parent, std::string name, Tas
     auto& sound = prop.add_component<bt::AudioSource>();
     sound.clip = hit_clip_;
     sound.play_on_awake = false;
+    sound.spatial = true;  // heard from where it stands
 
     glows_.dress(prop, visible, prop, std::max(trigger.size.x, trigger.size.z) + kGlowMargin);
     return prop;
