@@ -71,16 +71,16 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Pause.
     Ui pause(dialogs.object());
-    Ui pause_window = window(dialogs, "Pause_Panel", {520, 540}, &pause);
+    Ui pause_window = window(dialogs, "Pause_Panel", {520, 460}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
     gsh.Coin_Paused_text = ref_of<Text>(balance_row(pause_window, "Coin_Paused_text", kCoinsLook, -115));
     // The HUD's score as well, so the number the player just saw is there too.
     balance_row(pause_window, "Total_Mirror", kScoreLook, -165).add<TextMirror>().source = gsh.Total_Coins;
-    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {-kColumn, -20}, kButton, gsh, "resume_game_play");
+    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {-kColumn, -30}, kButton, gsh, "resume_game_play");
     SoundPanel& sound = add_sound_settings(dialogs);
-    labelled_button(pause_window, "Sound_Button", "Sound", kCentre, {kColumn, -20}, kButton, sound, "open");
-    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {-kColumn, -120}, kButton, gsh, "restart_game_play");
-    labelled_button(pause_window, "Home_Button", "Home", kCentre, {kColumn, -120}, kButton, gsh, "home");
+    labelled_button(pause_window, "Sound_Button", "Sound", kCentre, {kColumn, -30}, kButton, sound, "open");
+    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {-kColumn, -130}, kButton, gsh, "restart_game_play");
+    labelled_button(pause_window, "Home_Button", "Home", kCentre, {kColumn, -130}, kButton, gsh, "home");
     gsh.pause_dailoug = Ref<GameObject>(&pause.object());
     pause.active(false);
 
