@@ -138,14 +138,16 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     else Random::seed_from_clock();
 
     if (windowed) {
-        // Sound through the device; it records the plays too, for a script's expectations.
-        std::unique_ptr<NullAudioBackend> audio = frontend::MixerAudioBackend::open(why);
-        if (!audio) {
-            log("Audio: ", why, "; the game plays silent");
-            audio = std::make_unique<NullAudioBackend>();
-        } else if (!opt.script) {
-            audio->set_recording(false);
+        // Sound through the device, unless a script drives the game: it runs ahead of real
+        // time, so the mix follows the game's clock into memory, as headless, for its
+        // expectations and --audio-out.
+        std::unique_ptr<NullAudioBackend> audio;
+        if (!opt.script) {
+            audio = frontend::MixerAudioBackend::open(why);
+            if (audio) audio->set_recording(false);
+            else log("Audio: ", why, "; the game plays silent");
         }
+        if (!audio) audio = std::make_unique<NullAudioBackend>();
         if (!write_sound(*audio, opt, err)) return 3;
         int code;
         {
