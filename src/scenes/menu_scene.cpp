@@ -84,7 +84,7 @@ struct MenuBuilder {
         labelled_button(screen, "Social", "Follow us", {0.65f, 0.12f}, kSmallButton, menu, "Facebook");
         labelled_button(screen, "Ad Choices", "Ad choices", {0.8f, 0.12f}, kSmallButton, consent, "openQuestion");
         labelled_button(screen, "Cross Promo", "New game!", {0.9f, 0.85f}, kSmallButton, menu, "tamsel_cp");
-        labelled_button(screen, "Sound", "Sound", {0.935f, 0.12f}, {150, 80}, *sounds, "open");
+        labelled_button(screen, "Sound", "Sound", {0.2f, 0.28f}, kSmallButton, *sounds, "open");
     }
 
     void mode_selection(Ui canvas) {
