@@ -165,6 +165,7 @@ bt::GameObject& PropFactory::build(bt::GameObject& parent, std::string name, Tas
     const SoundEffect& effect = SoundManager_Script::effect(prop_sound(type));
     sound.clip = effect.clip ? effect.clip : hit_clip_;
     sound.play_on_awake = false;
+    sound.spatial = true;  // heard from where it stands
 
     glows_.dress(prop, visible, prop, std::max(trigger.size.x, trigger.size.z) + kGlowMargin);
     return prop;
