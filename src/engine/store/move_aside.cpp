@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/store_files.h"
 
 namespace bt {
@@ -128,9 +129,17 @@ bool remove_record(const fs::path& file, std::string& error) {
     return sync_folder(file.parent_path(), error);
 }
 
+// Another game on the same folder may be using the very files that look damaged from here.
+bool folder_locked(const fs::path& file, std::string& error) {
+    if (DataDirLock::held(file.parent_path())) return true;
+    error = "the data folder " + file.parent_path().string() + " is not locked by this game, so nothing was moved aside";
+    return false;
+}
+
 }  // namespace
 
 bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
+    if (!folder_locked(file, error)) return false;
     const std::string base = file.string() + ".corrupt-" + utc_stamp();
     for (int n = 0; n < kMaxCandidates; ++n) {
         fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
@@ -148,9 +157,12 @@ bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
 
 bool finish_move_aside(const fs::path& file, std::optional<fs::path>& finished, std::string& error) {
     finished.reset();
-    // A draft is only ever a copy of a record that never took effect.
-    unlink(with_suffix(file, kRecordDraftSuffix).c_str());
+    const fs::path draft = with_suffix(file, kRecordDraftSuffix);
     const fs::path record = with_suffix(file, kRecordSuffix);
+    if (!taken(draft) && !taken(record)) return true;
+    if (!folder_locked(file, error)) return false;
+    // A draft is only ever a copy of a record that never took effect.
+    unlink(draft.c_str());
     if (!taken(record)) return true;
 
     std::ifstream in(record);

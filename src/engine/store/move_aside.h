@@ -1,7 +1,8 @@
 // Setting an unreadable store aside: the main file and its SQLite companions ("-wal", "-shm",
 // "-journal") are renamed beside themselves to "<name>.corrupt-<UTC time>" (plus "-1", "-2", ...
 // when that is taken), so the player's old data is kept for inspection and a fresh file can take
-// its place. Nothing that already exists is ever replaced.
+// its place. Nothing that already exists is ever replaced. Nothing moves unless this process
+// holds the data folder's lock (data_dir_lock.h): without it both calls fail and touch nothing.
 //
 // The renames are restartable: before the first one the target name is written to the record
 // "<name>.moving-aside", and the record goes only after the last. A start that finds the record
