@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "engine/store/data_dir_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +107,46 @@ TEST_F(AppTest, CorruptSettingsFileIsMovedAsideAndAFreshStoreStarts) {
     for (auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().rfind("settings.db.corrupt", 0) == 0) ++moved;
     EXPECT_EQ(moved, 1);
+}
+
+// A second game on a folder in use says so and leaves every file of it as it was; the demo, on a
+// folder of its own, plays all the same.
+TEST_F(AppTest, ASecondGameOnTheSameFolderExitsThreeAndTouchesNothing) {
+    fs::path data = dir / "xdg" / "barktown";
+    fs::path write = write_script("write.scn", "store \"GoldCollected\" 2500\n");
+    ASSERT_EQ(run({"--headless", "--data-dir", data.string(), "--script", write.string()}), 0) << out.str();
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+        for (const auto& e : fs::directory_iterator(data)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[e.path().filename().string()] = {bytes.str(), fs::last_write_time(e.path())};
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    std::string why;
+    bt::DataDirLock::Refusal refusal{};
+    auto running = bt::DataDirLock::take(data, why, refusal);
+    ASSERT_TRUE(running) << why;
+    const std::string said = "Barktown is already running with this data folder (" + data.string() + ")\n";
+    for (const char* mode : {"--headless", "--monkey"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--script", write.string()};
+        if (std::string(mode) == "--monkey") args = {"--headless", "--monkey", "5", "--data-dir", data.string()};
+        EXPECT_EQ(run(args), 3);
+        EXPECT_EQ(err.str(), said);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(snapshot(), before);
+    }
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old_xdg ? old_xdg : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").string().c_str(), 1);
+    EXPECT_EQ(run({"--headless"}), 0) << out.str() << err.str();
+    if (old_xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(snapshot(), before);
 }
 
 // Without --data-dir the demo plays on a folder of its own: the player's save (the default
