@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,9 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     const Options& opt = std::get<Options>(parsed);
+    // Past a file-size limit a write fails with its error, kept and retried like any failed save,
+    // instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (opt.help) {
         out << usage_text();
         return 0;
