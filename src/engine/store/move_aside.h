@@ -21,6 +21,11 @@ namespace bt {
 bool move_aside(const std::filesystem::path& file, std::filesystem::path& moved_to,
                 std::string& error);
 
+// Copies `file` and its "-wal" beside themselves under the next free aside name, leaving both in
+// place: the damaged log that SQLite is about to cut short is kept whole for inspection. True
+// with `copied_to` set to the copy of `file`; false with `error` set otherwise.
+bool copy_aside(const std::filesystem::path& file, std::filesystem::path& copied_to, std::string& error);
+
 // Completes a move of `file` that an earlier run began and did not finish; `finished` is set to
 // the name it was moving to. Without a record nothing happens. False with `error` set when the
 // move cannot be completed (the record names no moved-aside file, or a rename fails).

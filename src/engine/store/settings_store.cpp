@@ -15,6 +15,7 @@
 #include "engine/store/move_aside.h"
 #include "engine/store/scratch_copy.h"
 #include "engine/store/store_files.h"
+#include "engine/store/wal_check.h"
 
 namespace bt {
 namespace fs = std::filesystem;
@@ -231,6 +232,25 @@ Attempt try_open(const fs::path& file, bool in_memory) {
     return a;
 }
 
+// A "-wal" that breaks off before saved transactions: SQLite drops them, as it must, but a copy of
+// the whole log is kept and the loss said.
+bool keep_a_broken_log(const fs::path& file, std::string& error) {
+    const fs::path wal = companion_of(file, "-wal");
+    const std::optional<WalBreak> broken = find_wal_break(wal);
+    if (!broken) return true;
+    fs::path copy;
+    std::string why;
+    if (!copy_aside(file, copy, why)) {
+        error = "settings store " + file.string() + ": " + wal.filename().string() +
+                " is damaged and must be kept, and " + why;
+        return false;
+    }
+    log("Settings: ", wal.string(), " is damaged from frame ", broken->trusted + 1, " of ", broken->frames,
+        ", so the saves in the ", broken->frames - broken->trusted, " frames from there on are lost; kept a copy under the name ",
+        copy.string());
+    return true;
+}
+
 // Before SQLite sees the files: refuses what it cannot open, finishes a move aside that a stopped
 // start left half done, and keeps a "-wal" or "-journal" that lies beside a missing or empty main
 // file, which SQLite would take for a fresh install's and drop.
@@ -247,7 +267,7 @@ bool prepare_files(const fs::path& file, std::string& error) {
             ", which a stopped start had begun");
     }
     const std::vector<fs::path> orphans = orphaned_companions(file);
-    if (orphans.empty()) return true;
+    if (orphans.empty()) return keep_a_broken_log(file, error);
     std::string names;
     for (const fs::path& o : orphans) names += (names.empty() ? "" : " and ") + o.filename().string();
     std::error_code ec;
