@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -235,6 +238,12 @@ Attempt try_open(const fs::path& file, bool in_memory) {
 // A "-wal" that breaks off before saved transactions: SQLite drops them, as it must, but a copy of
 // the whole log is kept and the loss said.
 bool keep_a_broken_log(const fs::path& file, std::string& error) {
+    // A main file that is not ours is moved aside whole, its log with it.
+    std::ifstream main(file, std::ios::binary);
+    std::array<char, 72> header{};
+    if (!main.read(header.data(), header.size()) || std::memcmp(header.data(), "SQLite format 3", 16) != 0) return true;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])); };
+    if ((byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71)) != static_cast<std::uint32_t>(kApplicationId)) return true;
     const fs::path wal = companion_of(file, "-wal");
     const std::optional<WalBreak> broken = find_wal_break(wal);
     if (!broken) return true;
