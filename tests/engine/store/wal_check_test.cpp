@@ -83,14 +83,19 @@ TEST_P(WalCheck, ABreakBeforeSavedWritesIsKeptAndSaidOnce) {
     EXPECT_EQ(lines, d.said ? 1u : 0u);
     EXPECT_EQ(copies_aside(folder.path()), d.said ? 2u : 0u) << "the main file and its log";
     if (d.said) {
-        for (const auto& e : fs::directory_iterator(folder.path()))
-            if (e.path().filename().string().ends_with("-wal") && e.path() != wal)
+        for (const auto& e : fs::directory_iterator(folder.path())) {
+            if (e.path().filename().string().ends_with("-wal") && e.path() != wal) {
                 EXPECT_EQ(test::read_file(e.path()), found) << "the copy is the log as it was found";
+            }
+        }
     }
     // SQLite's own reading of the log is left as it is: the damaged middle loses the tail.
     const int coins = store->get_int("coins");
-    if (d.at == 0) EXPECT_EQ(coins, 300);
-    else EXPECT_LT(coins, 300);
+    if (d.at == 0) {
+        EXPECT_EQ(coins, 300);
+    } else {
+        EXPECT_LT(coins, 300);
+    }
     Log::set_echo(true);
 }
 
