@@ -72,8 +72,8 @@ web:
 	cmake --build --preset web -j $(JOBS)
 
 # The long runs, outside `make test`: 1,000 kill -9 of a settings store write burst, a monkey
-# of 100,000 random player actions, and the fuzz targets for 10 minutes each once `make fuzz`
-# has built them (see scripts/soak).
+# of 100,000 random player actions, the fuzz targets for 10 minutes each once `make fuzz`
+# has built them, and pairs of games started together on one data folder (see scripts/soak).
 soak: build
 	bash scripts/soak build/$(PRESET)
 

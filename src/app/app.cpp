@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/store/data_dir.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/settings_store.h"
 #include "frontend/audio/mixer_audio_backend.h"
 #include "scenes/content/content_loader.h"
@@ -53,6 +55,9 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     const Options& opt = std::get<Options>(parsed);
+    // Past a file-size limit a write fails with its error, kept and retried like any failed save,
+    // instead of the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (opt.help) {
         out << usage_text();
         return 0;
@@ -103,6 +108,13 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                                  : default_data_dir();
     if (data_dir.empty()) {
         err << "barktown: no data folder: set XDG_DATA_HOME or HOME, or pass --data-dir\n";
+        return 3;
+    }
+    // One game per folder, before anything in it is read or written: a second one leaves it be.
+    DataDirLock::Refusal refusal{};
+    const std::unique_ptr<DataDirLock> folder_lock = DataDirLock::take(data_dir, why, refusal);
+    if (!folder_lock) {
+        err << (refusal == DataDirLock::Refusal::held_elsewhere ? "" : "barktown: ") << why << "\n";
         return 3;
     }
     if (!prepare_data_dir(data_dir, why)) {

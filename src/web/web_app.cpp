@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/device/device.h"
 #include "engine/store/data_dir.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -48,7 +49,9 @@ bool WebApp::start(const std::string& storage_error, std::string& error) {
     content_ = std::make_unique<GameContent>(std::move(std::get<GameContent>(loaded)));
     const std::filesystem::path data_dir = WebStorage::kMount;
     std::string why;
-    if (!prepare_data_dir(data_dir, why)) {
+    DataDirLock::Refusal refusal{};
+    lock_ = DataDirLock::take(data_dir, why, refusal);
+    if (!lock_ || !prepare_data_dir(data_dir, why)) {
         error = why;
         return false;
     }

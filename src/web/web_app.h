@@ -13,6 +13,7 @@
 
 namespace bt {
 class Engine;
+class DataDirLock;
 class AnimalPlayerControls;
 struct GameContent;
 namespace frontend {
@@ -46,6 +47,7 @@ private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point started_ = Clock::now();
     Clock::time_point last_;
+    std::unique_ptr<DataDirLock> lock_;     // held while the store is open
     std::unique_ptr<GameContent> content_;  // before the engine, whose scenes read it
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<AnimalPlayerControls> controls_;

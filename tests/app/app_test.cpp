@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <sstream>
 
 #include "app/app.h"
 #include "engine/core/log.h"
+#include "engine/store/data_dir_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +112,84 @@ TEST_F(AppTest, CorruptSettingsFileIsMovedAsideAndAFreshStoreStarts) {
     for (auto& e : fs::directory_iterator(data))
         if (e.path().filename().string().rfind("settings.db.corrupt", 0) == 0) ++moved;
     EXPECT_EQ(moved, 1);
+}
+
+// A second game on a folder in use says so and leaves every file of it as it was; the demo, on a
+// folder of its own, plays all the same.
+TEST_F(AppTest, ASecondGameOnTheSameFolderExitsThreeAndTouchesNothing) {
+    fs::path data = dir / "xdg" / "barktown";
+    fs::path write = write_script("write.scn", "store \"GoldCollected\" 2500\n");
+    ASSERT_EQ(run({"--headless", "--data-dir", data.string(), "--script", write.string()}), 0) << out.str();
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+        for (const auto& e : fs::directory_iterator(data)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[e.path().filename().string()] = {bytes.str(), fs::last_write_time(e.path())};
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    std::string why;
+    bt::DataDirLock::Refusal refusal{};
+    auto running = bt::DataDirLock::take(data, why, refusal);
+    ASSERT_TRUE(running) << why;
+    const std::string said = "Barktown is already running with this data folder (" + data.string() + ")\n";
+    for (const char* mode : {"--headless", "--monkey"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> args{"--headless", "--data-dir", data.string(), "--script", write.string()};
+        if (std::string(mode) == "--monkey") args = {"--headless", "--monkey", "5", "--data-dir", data.string()};
+        EXPECT_EQ(run(args), 3);
+        EXPECT_EQ(err.str(), said);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(snapshot(), before);
+    }
+    const char* old_xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old_xdg ? old_xdg : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").string().c_str(), 1);
+    EXPECT_EQ(run({"--headless"}), 0) << out.str() << err.str();
+    if (old_xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Under a file-size limit a save fails with its error and the game plays on: the failure is
+// said on stderr once, however often the store retries, and what was written is still read.
+TEST_F(AppTest, SavesPastTheFileSizeLimitFailAndAreSaidOnce) {
+    const fs::path data = dir / "data";
+    const fs::path script = write_script(
+        "big.scn", "store \"name\" \"" + std::string(256 * 1024, 'w') + "\"\nwait 20\nstore \"GoldCollected\" 7\nwait 20\n" +
+                       "expect store \"GoldCollected\" 7\n");
+    const fs::path said = dir / "stderr.txt";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::ostringstream child_out;
+        std::ostream& child_err = std::cerr;
+        _exit(bt::run_app({"--headless", "--data-dir", data.string(), "--script", script.string()}, child_out,
+                          child_err));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(said);
+    std::stringstream terminal;
+    terminal << in.rdbuf();
+    const std::string text = terminal.str();
+    const std::string line = "cannot be written (";
+    const auto first = text.find(line);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "said more than once:\n" << text;
+    std::ifstream log(data / "barktown.log");
+    std::stringstream logged;
+    logged << log.rdbuf();
+    EXPECT_NE(logged.str().find("trying again"), std::string::npos) << "the store retried";
 }
 
 // Without --data-dir the demo plays on a folder of its own: the player's save (the default

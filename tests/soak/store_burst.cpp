@@ -25,6 +25,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/settings_store.h"
 
 namespace {
@@ -49,7 +50,9 @@ bool parse(const char* text, int64_t& out) {
 int write_rounds(const fs::path& dir, int64_t from) {
     bt::Log::set_echo(false);
     std::string why;
-    auto store = bt::SettingsStore::open(dir / "settings.db", why);
+    bt::DataDirLock::Refusal refusal{};
+    const auto lock = bt::DataDirLock::take(dir, why, refusal);  // as the game opens its store
+    auto store = lock ? bt::SettingsStore::open(dir / "settings.db", why) : nullptr;
     if (!store) {
         std::cerr << "store_burst: cannot open the store: " << why << "\n";
         return 2;
@@ -68,7 +71,9 @@ int check(const fs::path& dir, int64_t from, int64_t next, bool full) {
     bt::Log::set_echo(false);
     bt::Log::clear_capture();
     std::string why;
-    auto store = bt::SettingsStore::open(dir / "settings.db", why);
+    bt::DataDirLock::Refusal refusal{};
+    const auto lock = bt::DataDirLock::take(dir, why, refusal);
+    auto store = lock ? bt::SettingsStore::open(dir / "settings.db", why) : nullptr;
     int faults = 0;
     auto fault = [&](const std::string& what) {
         if (++faults <= 10) std::cout << "LOST: " << what << "\n";
@@ -78,7 +83,7 @@ int check(const fs::path& dir, int64_t from, int64_t next, bool full) {
         return 1;
     }
     for (const std::string& line : bt::Log::captured()) fault("the store said \"" + line + "\" on opening");
-    const std::set<std::string> ours{"settings.db", "settings.db-wal", "settings.db-shm"};
+    const std::set<std::string> ours{"settings.db", "settings.db-wal", "settings.db-shm", bt::kLockFileName};
     for (const auto& entry : fs::directory_iterator(dir))
         if (!ours.count(entry.path().filename().string())) fault("a file beside the store: " + entry.path().filename().string());
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/store_files.h"
 
 namespace bt {
@@ -128,29 +129,64 @@ bool remove_record(const fs::path& file, std::string& error) {
     return sync_folder(file.parent_path(), error);
 }
 
-}  // namespace
+// Another game on the same folder may be using the very files that look damaged from here.
+bool folder_locked(const fs::path& file, std::string& error) {
+    if (DataDirLock::held(file.parent_path())) return true;
+    error = "the data folder " + file.parent_path().string() + " is not locked by this game, so nothing was moved aside";
+    return false;
+}
 
-bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
+// The first "<file>.corrupt-<time>[-N]" taken by neither a file nor one of its companions.
+std::optional<fs::path> free_aside_name(const fs::path& file, std::string& error) {
     const std::string base = file.string() + ".corrupt-" + utc_stamp();
     for (int n = 0; n < kMaxCandidates; ++n) {
         fs::path target = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         bool free = !taken(target);
         for (const char* c : kStoreCompanions) free = free && !taken(with_suffix(target, c));
-        if (!free) continue;
-        if (!write_record(file, target, error) || !carry_out(file, target, error) || !remove_record(file, error))
-            return false;
-        moved_to = target;
-        return true;
+        if (free) return target;
     }
-    error = "cannot move " + file.string() + " aside: every name " + base + "[-N] is taken";
-    return false;
+    error = "cannot set " + file.string() + " aside: every name " + base + "[-N] is taken";
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool move_aside(const fs::path& file, fs::path& moved_to, std::string& error) {
+    if (!folder_locked(file, error)) return false;
+    const std::optional<fs::path> target = free_aside_name(file, error);
+    if (!target || !write_record(file, *target, error) || !carry_out(file, *target, error) ||
+        !remove_record(file, error))
+        return false;
+    moved_to = *target;
+    return true;
+}
+
+bool copy_aside(const fs::path& file, fs::path& copied_to, std::string& error) {
+    if (!folder_locked(file, error)) return false;
+    const std::optional<fs::path> target = free_aside_name(file, error);
+    if (!target) return false;
+    for (const char* suffix : {"", "-wal"}) {
+        const fs::path from = with_suffix(file, suffix), to = with_suffix(*target, suffix);
+        std::error_code ec;
+        if (!taken(from)) continue;
+        fs::copy_file(from, to, fs::copy_options::none, ec);
+        if (ec) {
+            error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    copied_to = *target;
+    return sync_folder(file.parent_path(), error);
 }
 
 bool finish_move_aside(const fs::path& file, std::optional<fs::path>& finished, std::string& error) {
     finished.reset();
-    // A draft is only ever a copy of a record that never took effect.
-    unlink(with_suffix(file, kRecordDraftSuffix).c_str());
+    const fs::path draft = with_suffix(file, kRecordDraftSuffix);
     const fs::path record = with_suffix(file, kRecordSuffix);
+    if (!taken(draft) && !taken(record)) return true;
+    if (!folder_locked(file, error)) return false;
+    // A draft is only ever a copy of a record that never took effect.
+    unlink(draft.c_str());
     if (!taken(record)) return true;
 
     std::ifstream in(record);

@@ -1,7 +1,14 @@
 #include "engine/store/settings_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <array>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -11,6 +18,7 @@
 #include "engine/store/move_aside.h"
 #include "engine/store/scratch_copy.h"
 #include "engine/store/store_files.h"
+#include "engine/store/wal_check.h"
 
 namespace bt {
 namespace fs = std::filesystem;
@@ -227,6 +235,31 @@ Attempt try_open(const fs::path& file, bool in_memory) {
     return a;
 }
 
+// A "-wal" that breaks off before saved transactions: SQLite drops them, as it must, but a copy of
+// the whole log is kept and the loss said.
+bool keep_a_broken_log(const fs::path& file, std::string& error) {
+    // A main file that is not ours is moved aside whole, its log with it.
+    std::ifstream main(file, std::ios::binary);
+    std::array<char, 72> header{};
+    if (!main.read(header.data(), header.size()) || std::memcmp(header.data(), "SQLite format 3", 16) != 0) return true;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(header[i])); };
+    if ((byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71)) != static_cast<std::uint32_t>(kApplicationId)) return true;
+    const fs::path wal = companion_of(file, "-wal");
+    const std::optional<WalBreak> broken = find_wal_break(wal);
+    if (!broken) return true;
+    fs::path copy;
+    std::string why;
+    if (!copy_aside(file, copy, why)) {
+        error = "settings store " + file.string() + ": " + wal.filename().string() +
+                " is damaged and must be kept, and " + why;
+        return false;
+    }
+    log("Settings: ", wal.string(), " is damaged from frame ", broken->trusted + 1, " of ", broken->frames,
+        ", so the saves in the ", broken->frames - broken->trusted, " frames from there on are lost; kept a copy under the name ",
+        copy.string());
+    return true;
+}
+
 // Before SQLite sees the files: refuses what it cannot open, finishes a move aside that a stopped
 // start left half done, and keeps a "-wal" or "-journal" that lies beside a missing or empty main
 // file, which SQLite would take for a fresh install's and drop.
@@ -243,7 +276,7 @@ bool prepare_files(const fs::path& file, std::string& error) {
             ", which a stopped start had begun");
     }
     const std::vector<fs::path> orphans = orphaned_companions(file);
-    if (orphans.empty()) return true;
+    if (orphans.empty()) return keep_a_broken_log(file, error);
     std::string names;
     for (const fs::path& o : orphans) names += (names.empty() ? "" : " and ") + o.filename().string();
     std::error_code ec;
@@ -275,7 +308,23 @@ void SettingsStore::StmtFinalizer::operator()(sqlite3_stmt* stmt) const { sqlite
 
 SettingsStore::SettingsStore(fs::path file, DbHandle db, StmtHandle select, StmtHandle upsert)
     : file_(std::move(file)), db_(std::move(db)), select_(std::move(select)),
-      upsert_(std::move(upsert)) {}
+      upsert_(std::move(upsert)) {
+    remember_file_identity();
+}
+
+void SettingsStore::remember_file_identity() {
+    struct stat st {};
+    if (file_ == ":memory:" || stat(file_.c_str(), &st) != 0) return;
+    file_device_ = st.st_dev;
+    file_inode_ = st.st_ino;
+}
+
+bool SettingsStore::file_vanished() const {
+    if (file_ == ":memory:" || file_inode_ == 0) return false;
+    struct stat st {};
+    if (stat(file_.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return st.st_dev != file_device_ || st.st_ino != file_inode_;
+}
 
 SettingsStore::~SettingsStore() {
     if (pending_.empty()) return;
@@ -396,9 +445,8 @@ bool SettingsStore::land_pending(std::string& error) {
         error = *refusal_;
         return false;
     }
-    std::error_code ec;
-    // An open file whose folder was deleted still takes writes, which would vanish with it.
-    if (file_ != ":memory:" && !fs::exists(file_, ec) && !write_back_to_new_folder(error)) return false;
+    // A deleted file still open takes writes, which would vanish with it.
+    if (file_vanished() && !write_back_to_new_file(error)) return false;
     sqlite3* db = db_.get();
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db);
@@ -434,20 +482,35 @@ bool SettingsStore::land_pending(std::string& error) {
     return true;
 }
 
-// The data folder was deleted under the open store: makes it again and copies the whole store,
-// still readable through the open connection, into a new file there.
-bool SettingsStore::write_back_to_new_folder(std::string& error) {
+// The file (or its whole folder) was deleted under the open store: makes the folder again when
+// needed and copies the whole store, still readable through the open connection, into a new file.
+bool SettingsStore::write_back_to_new_file(std::string& error) {
     const fs::path folder = file_.parent_path();
     std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
+    const bool folder_gone = !folder.empty() && !fs::is_directory(folder, ec);
+    if (folder_gone) fs::create_directories(folder, ec);
     if (ec) {
         error = "the data folder " + folder.string() + " is gone and cannot be made again: " + ec.message();
         return false;
     }
+    // The old connection must not checkpoint into, or delete, the new file's log when it closes;
+    // and the log and index left at the old names belong to the deleted file (the old connection
+    // keeps them open and reads on), so the new file starts without them.
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist_wal = 1;
+    sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist_wal);
+    for (const char* suffix : kStoreCompanions) {
+        const fs::path companion = companion_of(file_, suffix);
+        if (unlink(companion.c_str()) != 0 && errno != ENOENT) {
+            error = file_.string() + " is gone and its old " + companion.filename().string() +
+                    " cannot be removed: " + std::strerror(errno);
+            return false;
+        }
+    }
     DbHandle fresh;
     Attempt a = open_connection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, fresh);
     if (a.outcome != Outcome::ok) {
-        error = "the data folder was gone; " + a.reason;
+        error = file_.string() + " was gone; " + a.reason;
         return false;
     }
     sqlite3* raw = fresh.get();
@@ -461,7 +524,7 @@ bool SettingsStore::write_back_to_new_folder(std::string& error) {
     if (rc != SQLITE_DONE || (rc = query_text(raw, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK ||
         (rc = sqlite3_exec(raw, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
         (rc = prepare(raw, kSelect, select)) != SQLITE_OK || (rc = prepare(raw, kUpsert, upsert)) != SQLITE_OK) {
-        error = "the data folder was gone; writing the store back to " + file_.string() + ": " + sqlite3_errmsg(raw);
+        error = file_.string() + " was gone; writing the store back to " + file_.string() + ": " + sqlite3_errmsg(raw);
         select.reset();
         upsert.reset();
         fresh.reset();
@@ -471,7 +534,11 @@ bool SettingsStore::write_back_to_new_folder(std::string& error) {
     select_ = std::move(select);
     upsert_ = std::move(upsert);
     db_ = std::move(fresh);  // the old connection closes after its statements
-    log("Settings: ", folder.string(), " was gone; made it again and wrote the store back to ", file_.string());
+    remember_file_identity();
+    if (folder_gone)
+        log("Settings: the data folder ", folder.string(), " was gone; made it again and wrote everything the game holds back to ", file_.string());
+    else
+        log("Settings: ", file_.string(), " was gone; wrote everything the game holds back to a new one");
     return true;
 }
 

@@ -15,8 +15,9 @@
 //
 // A write that cannot land (a full disk, a vanished data folder) is kept in memory, read back
 // from there, and tried again with backoff from update(), all kept writes in one transaction so
-// none lands half. A data folder that vanished is made again and the store written back to it
-// whole. health() says whether saves are landing.
+// none lands half. A file deleted under the open store (its path no longer names the open file,
+// or its folder is gone) is noticed at the next write: the folder is made again when needed and
+// the store written back to a new file whole. health() says whether saves are landing.
 #pragma once
 
 #include <cstdint>
@@ -90,7 +91,10 @@ private:
     void write(std::string_view key, StoredValue value);
     // Writes every kept value in one transaction; false (all kept) with `error` on failure.
     bool land_pending(std::string& error);
-    bool write_back_to_new_folder(std::string& error);
+    bool write_back_to_new_file(std::string& error);
+    // Whether the path no longer names the file the connection has open.
+    bool file_vanished() const;
+    void remember_file_identity();
 
     std::filesystem::path file_;
     DbHandle db_;            // declared before the statements so it closes after them
@@ -102,6 +106,7 @@ private:
     RetryBackoff backoff_;
     double now_ = 0;
     std::optional<std::string> refusal_;
+    std::uint64_t file_device_ = 0, file_inode_ = 0;
 };
 
 }  // namespace bt

@@ -1,6 +1,7 @@
 #include "engine/store/store_health.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/log.h"
 
@@ -19,8 +20,14 @@ bool StoreHealth::failing() const {
 void StoreHealth::failed(Source source, const std::string& error, double now) {
     const bool was = failing();
     bool& mine = failing_[static_cast<std::size_t>(source)];
-    // Said once a spell per place, not at every retry.
-    if (!mine) log("Saves: ", source_name(source), " cannot be written (", error, "); progress is kept in memory and saving is retried");
+    // Said once a spell per place, not at every retry; on the terminal too, since a full disk
+    // or a lost folder may keep the log file from taking the line.
+    if (!mine) {
+        const std::string line = std::string("Saves: ") + source_name(source) + " cannot be written (" + error +
+                                 "); progress is kept in memory and saving is retried";
+        log(line);
+        if (!Log::echo()) std::fprintf(stderr, "barktown: %s\n", line.c_str());
+    }
     mine = true;
     last_error_ = error;
     if (!was) {

@@ -2,7 +2,8 @@
 // passes through reports here: the settings file itself (a full disk, a vanished data folder)
 // and, in a browser, the copy into the browser's storage. Saves are failing while any of them
 // fails; they work again once every one that failed has landed a save since. Times are the
-// caller's clock in seconds (the engine's real time).
+// caller's clock in seconds (the engine's real time). The first failure of a spell is logged and
+// said on stderr.
 #pragma once
 
 #include <array>

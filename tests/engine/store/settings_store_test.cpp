@@ -287,6 +287,59 @@ TEST_F(FileStore, AVanishedDataFolderIsMadeAgainWithTheWholeStore) {
     EXPECT_EQ(raw_query(file, "PRAGMA journal_mode"), "wal");
 }
 
+// However the file went (alone, replaced by another, or with its folder), the next write notices
+// and writes everything back to a new file, which then takes later writes for good.
+TEST_F(FileStore, AFileDeletedUnderTheStoreIsWrittenBackWholeAtTheNextWrite) {
+    struct Case {
+        const char* name;
+        void (*remove)(const std::filesystem::path& file);
+        const char* says;
+    } cases[] = {
+        {"the file alone, its log and index left",
+         [](const std::filesystem::path& f) { std::filesystem::remove(f); }, " was gone; wrote everything"},
+        {"the file and every companion",
+         [](const std::filesystem::path& f) {
+             for (const char* c : {"", "-wal", "-shm"}) std::filesystem::remove(f.string() + c);
+         },
+         " was gone; wrote everything"},
+        {"another file put in its place",
+         [](const std::filesystem::path& f) {
+             test::write_file(f.string() + ".other", "");
+             std::filesystem::rename(f.string() + ".other", f);
+         },
+         " was gone; wrote everything"},
+        {"the whole folder",
+         [](const std::filesystem::path& f) { std::filesystem::remove_all(f.parent_path()); },
+         "the data folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = folder / c.name;
+        std::filesystem::create_directories(data);
+        file = data / "settings.db";
+        {
+            auto store = open_store();
+            ASSERT_NE(store, nullptr);
+            store->set_int("unlockLevel_mode2", 4);
+            store->set_string("name", "Biscuit");
+            c.remove(file);
+            Log::clear_capture();
+            store->set_int("totalCoins_Earned", 1500);
+            EXPECT_FALSE(store->health().failing()) << store->health().last_error();
+            EXPECT_EQ(store->pending(), 0u);
+            ASSERT_EQ(Log::captured().size(), 1u);
+            EXPECT_NE(Log::captured()[0].find(c.says), std::string::npos) << Log::captured()[0];
+            store->set_int("totalCoins_Earned", 2000);  // into the new file, not noticed again
+            store->set_string("name", "Rex");
+            EXPECT_EQ(Log::captured().size(), 1u);
+        }
+        EXPECT_EQ(raw_query(file, "SELECT value FROM settings WHERE key = 'unlockLevel_mode2'"), "4");
+        EXPECT_EQ(raw_query(file, "SELECT value FROM settings WHERE key = 'totalCoins_Earned'"), "2000");
+        EXPECT_EQ(raw_query(file, "SELECT value FROM settings WHERE key = 'name'"), "Rex");
+        EXPECT_EQ(raw_query(file, "PRAGMA journal_mode"), "wal");
+    }
+}
+
 TEST_F(FileStore, AnUnreachableFileFailsWithoutTouchingAnything) {
     const auto blocker = folder / "not-a-folder";
     test::write_file(blocker, "plain file");

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/store/data_dir_lock.h"
 #include "engine/store/settings_store.h"
 #include "engine/store/temp_folder.h"
 
@@ -95,7 +96,7 @@ TEST_P(SpecialFile, IsRefusedAtOnce) {
     EXPECT_NE(r.error.find(special.string() + " is " + GetParam().says), std::string::npos) << r.error;
     EXPECT_TRUE(fs::exists(fs::symlink_status(special))) << "the file was moved or removed";
     size_t entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++entries;
+    for (const auto& e : fs::directory_iterator(folder.path())) entries += e.path().filename() != kLockFileName;
     EXPECT_EQ(entries, 1u) << "the refused open left files behind";
 }
 
