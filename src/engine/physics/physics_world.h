@@ -44,6 +44,7 @@ class GameObject;
 class RayCallbacks;
 class Rigidbody;
 class Scene;
+class SameBodyFilter;
 struct BodyProxy;
 struct ColliderProxy;
 
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<SameBodyFilter> pair_filter_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies_;

@@ -54,12 +54,20 @@ ObjectType* TaskTargets::nearest_to(const std::vector<ObjectType*>& props, const
 }
 
 void TaskTargets::update() {
-    const Level_Model_Destruction* level = Level_Model_Destruction::instance.get();
+    Level_Model_Destruction* level = Level_Model_Destruction::instance.get();
     std::vector<ObjectType*> wanted;
+    if (level && walked_.get() != level) {
+        walked_ = level;
+        props_.clear();
+        for (ObjectType* prop : level->game_object().get_components_in_children<ObjectType>(true))
+            props_.emplace_back(prop);
+    }
     if (level) {
-        // One walk over every prop, hidden ones too, so a prop that went out is put out.
+        // Every prop, hidden ones too, so a prop that went out is put out.
         const OpenKinds kinds = open_kinds(*level);
-        for (ObjectType* prop : level->game_object().get_components_in_children<ObjectType>(true)) {
+        for (const bt::Ref<ObjectType>& ref : props_) {
+            ObjectType* prop = ref.get();
+            if (!prop) continue;
             const bool want = is_open(*prop, kinds);
             if (auto* glow = prop->game_object().get_component<TargetGlow>()) glow->set_lit(want);
             if (want) wanted.push_back(prop);

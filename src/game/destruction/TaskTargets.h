@@ -34,4 +34,11 @@ public:
 protected:
     void update() override;
     void on_disable() override;
+
+private:
+    // The level's props, hidden ones too, from one walk of the level when it is first seen: the
+    // level's tree holds the whole town, too much to walk every frame, and props are only made
+    // with their level.
+    bt::Ref<Level_Model_Destruction> walked_;
+    std::vector<bt::Ref<ObjectType>> props_;
 };
