@@ -36,6 +36,8 @@ void PhysicsWorld::pre_tick(btDynamicsWorld* world, float) {
 
 void PhysicsWorld::sync_collider_pose(ColliderProxy& p, bool force) {
     const Transform& t = p.collider->transform();
+    if (!force && t.world_stamp() <= p.synced_stamp) return;
+    p.synced_stamp = Transform::latest_stamp();
     const glm::vec3 pos = t.position();
     const glm::quat rot = t.rotation();
     if (!force && pos == p.synced_position && rot == p.synced_rotation) return;
@@ -52,19 +54,22 @@ void PhysicsWorld::sync_in() {
         Rigidbody& rb = *b.rigidbody;
         btRigidBody& body = *b.body;
         const Transform& t = rb.transform();
-        const glm::vec3 pos = t.position();
-        const glm::quat rot = t.rotation();
-        if (pos != b.synced_position || rot != b.synced_rotation) {
-            const btTransform x(to_bt(rot), to_bt(pos));
-            body.setWorldTransform(x);
-            // A kinematic body keeps its previous pose as the start of this step's motion, so
-            // Bullet gives it the velocity to push others; a dynamic body is teleported.
-            if (!b.kinematic) {
-                body.setInterpolationWorldTransform(x);
-                body.activate(true);
+        if (t.world_stamp() > b.synced_stamp) {
+            b.synced_stamp = Transform::latest_stamp();
+            const glm::vec3 pos = t.position();
+            const glm::quat rot = t.rotation();
+            if (pos != b.synced_position || rot != b.synced_rotation) {
+                const btTransform x(to_bt(rot), to_bt(pos));
+                body.setWorldTransform(x);
+                // A kinematic body keeps its previous pose as the start of this step's motion, so
+                // Bullet gives it the velocity to push others; a dynamic body is teleported.
+                if (!b.kinematic) {
+                    body.setInterpolationWorldTransform(x);
+                    body.activate(true);
+                }
+                b.synced_position = pos;
+                b.synced_rotation = rot;
             }
-            b.synced_position = pos;
-            b.synced_rotation = rot;
         }
         if (b.kinematic) {
             rb.force_ = rb.torque_ = rb.angular_acceleration_ = glm::vec3(0.0f);
@@ -114,6 +119,7 @@ void PhysicsWorld::sync_out() {
         t.set_rotation(rot);
         b.synced_position = t.position();
         b.synced_rotation = t.rotation();
+        b.synced_stamp = Transform::latest_stamp();  // our own write is no move
     }
 }
 
@@ -146,6 +152,7 @@ void PhysicsWorld::teleport(GameObject& object, const glm::vec3& position) {
         if (!b.kinematic) b.body->activate(true);
         b.synced_position = t.position();
         b.synced_rotation = t.rotation();
+        b.synced_stamp = Transform::latest_stamp();
         if (b.in_world) world_->updateSingleAabb(b.body.get());
     }
     std::vector<GameObject*> stack{&object};

@@ -187,8 +187,12 @@ void PhysicsWorld::notice_changes() {
         ColliderProxy& p = *up;
         if (p.dirty) continue;
         const Collider& c = *p.collider;
-        if (c.is_trigger != p.built_trigger || !same_key(c.shape_key(), p.built_key) ||
-            c.transform().lossy_scale() != p.built_scale) {
+        bool changed = c.is_trigger != p.built_trigger || !same_key(c.shape_key(), p.built_key);
+        if (!changed && c.transform().world_stamp() > p.scale_stamp) {
+            p.scale_stamp = Transform::latest_stamp();
+            changed = c.transform().lossy_scale() != p.built_scale;
+        }
+        if (changed) {
             p.dirty = true;
             dirty_ = true;
         }
@@ -322,6 +326,7 @@ void PhysicsWorld::rebuild(BodyProxy& b) {
     b.in_world = true;
     b.synced_position = pos;
     b.synced_rotation = rot;
+    b.synced_stamp = Transform::latest_stamp();
     b.dirty = false;
 }
 
