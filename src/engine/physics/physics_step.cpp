@@ -43,6 +43,8 @@ void PhysicsWorld::sync_collider_pose(ColliderProxy& p, bool force) {
     if (!force && pos == p.synced_position && rot == p.synced_rotation) return;
     const glm::vec3 origin = pos + rot * (p.collider->shape_center() * p.built_scale);
     p.object->setWorldTransform(btTransform(to_bt(rot), to_bt(origin)));
+    p.object->setActivationState(ACTIVE_TAG);  // a static trigger keeps looking for good
+    p.moved_step = steps_;
     p.synced_position = pos;
     p.synced_rotation = rot;
 }
@@ -92,8 +94,13 @@ void PhysicsWorld::sync_in() {
             rb.force_ = rb.torque_ = rb.angular_acceleration_ = zero;
         }
     }
-    for (auto& p : colliders_)
-        if (p->object) sync_collider_pose(*p, false);
+    for (auto& p : colliders_) {
+        if (!p->object) continue;
+        sync_collider_pose(*p, false);
+        // Moved in an earlier step, still since: at rest again.
+        btCollisionObject& o = *p->object;
+        if (p->moved_step < steps_ && o.getActivationState() == ACTIVE_TAG) o.setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 void PhysicsWorld::sync_out() {

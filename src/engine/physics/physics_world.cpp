@@ -259,9 +259,10 @@ void PhysicsWorld::place(ColliderProxy& p) {
     p.object->setCollisionFlags(flags);
     p.object->setUserPointer(&p);
     p.object->setUserIndex(kColliderObject);
-    // Triggers always look (a body resting inside still counts); static solids rest like
-    // Bullet's own static bodies.
-    p.object->forceActivationState(c.is_trigger || b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Static triggers always look (a body resting inside still counts). Every other object of a
+    // collider rests, as Bullet's own static bodies do, but for the step after each of its
+    // moves (see sync_in): a pair of two resting objects is not tested again, its contact stays.
+    p.object->forceActivationState(c.is_trigger && !b ? DISABLE_DEACTIVATION : b ? ACTIVE_TAG : ISLAND_SLEEPING);
     sync_collider_pose(p, true);
     world_->addCollisionObject(p.object.get(), group, mask_of(group));
 }
