@@ -187,9 +187,6 @@ TEST_F(PhysicsTest, SceneUnloadTellsOnlyTheSurvivors) {
     EXPECT_EQ(physics.collider_count(), 1u);
 }
 
-}  // namespace
-}  // namespace bt::test
-
 // A prop as the levels build it: a kinematic body with a solid part and a trigger around it.
 // The trigger hears what comes near, never its own body, also after the prop has moved.
 TEST_F(PhysicsTest, TriggerOnABodyNeverHearsItsOwnBody) {
@@ -214,7 +211,7 @@ TEST_F(PhysicsTest, TriggerOnABodyNeverHearsItsOwnBody) {
     physics.teleport(dog, {0, 0, 1.5f});
     steps(1);
     EXPECT_EQ(of("Sense"), V{"trigger_enter:Dog"});
-    EXPECT_EQ(of("Dog"), V{"collision_enter:Solid", "trigger_enter:Sense"});
+    EXPECT_EQ(of("Dog"), (V{"collision_enter:Solid", "trigger_enter:Sense"}));
 }
 
 // Colliders follow their parents' moves into the world that ray casts look at, whatever the
@@ -249,3 +246,6 @@ TEST_F(PhysicsTest, PartsMovedThroughTheirParentsAreWhereRaysLook) {
             << c.what << " still seen at its old place";
     }
 }
+
+}  // namespace
+}  // namespace bt::test
