@@ -32,11 +32,12 @@ inline int busiest_level() {
 }
 
 // The game as the app puts it together, headless and quiet.
+// `c` must outlive the game: its scenes are built from it.
 struct Game {
     bt::Engine engine;
-    Game() {
+    explicit Game(const bt::GameContent& c = content()) {
         bt::Log::set_echo(false);
-        bt::install_game(engine, bt::GameSetup{}, content());
+        bt::install_game(engine, bt::GameSetup{}, c);
     }
 };
 

@@ -102,6 +102,7 @@ void Engine::run_frames(int count, double real_delta) {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::component_added(Component& c) {
+    ++tree_revision_;
     if (batch_depth_ > 0) {
         batch_pending_.push_back(&c);
         return;
@@ -164,7 +165,10 @@ void Engine::component_enabled_changed(Component& c) {
     }
 }
 
-void Engine::object_activation_changed(GameObject& object, bool now_active) { propagate(object, now_active); }
+void Engine::object_activation_changed(GameObject& object, bool now_active) {
+    ++tree_revision_;
+    propagate(object, now_active);
+}
 
 void Engine::propagate(GameObject& object, bool now_active) {
     // Callbacks may add components or children, or flip the state again: re-check as we go.
@@ -265,6 +269,7 @@ void Engine::run_destroys() {
 void Engine::teardown(GameObject& object) {
     // on_disable for all that was live, then on_destroy, parents before children.
     object.destroying_ = true;
+    ++tree_revision_;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         make_unlive(c);
@@ -289,6 +294,7 @@ void Engine::destroy_now(GameObject& object) {
 
 void Engine::destroy_component_now(Component& c) {
     c.destroying_ = true;
+    ++tree_revision_;
     make_unlive(c);
     routines_.stop_owned_by(c);
     cancel_invokes(c);
@@ -298,221 +304,6 @@ void Engine::destroy_component_now(Component& c) {
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
-}
-
-// ---------------------------------------------------------------- scenes
-
-void Engine::register_scene(int build_index, std::string name, SceneBuilder builder) {
-    builders_[build_index] = {std::move(name), std::move(builder)};
-}
-
-void Engine::load_scene(int build_index) {
-    if (!has_scene(build_index)) {
-        log("SceneManager: scene ", build_index, " is not in the build; nothing loaded");
-        return;
-    }
-    pending_load_ = build_index;
-}
-
-void Engine::load_scene_now(int build_index) {
-    load_scene(build_index);
-    if (pending_load_ >= 0) build_pending_scene();
-}
-
-void Engine::teardown_scene(Scene& scene) {
-    for (auto& s : services_) s->scene_unloading(scene);
-    std::vector<GameObject*> roots;
-    for (auto& r : scene.roots_) roots.push_back(r.get());
-    for (GameObject* r : roots)
-        if (!r->destroying_) teardown(*r);
-    compact_live();
-}
-
-void Engine::unload_scene(std::unique_ptr<Scene> scene) {
-    if (!scene) return;
-    teardown_scene(*scene);
-    scene.reset();
-}
-
-void Engine::build_pending_scene() {
-    int index = pending_load_;
-    pending_load_ = -1;
-    auto& [name, builder] = builders_.at(index);
-    unload_scene(std::move(active_));
-    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](auto& d) { return !d.target; }),
-                    destroys_.end());
-    active_ = std::make_unique<Scene>(index, name);
-    begin_batch();
-    builder(*active_);
-    end_batch();
-    // What the new scene's wake-up removed at once (a second copy of a survivor) goes before
-    // anything sees it: it never gets a frame.
-    run_destroys();
-    for (auto& s : services_) s->scene_built(*active_);
-}
-
-void Engine::dont_destroy_on_load(GameObject& object) {
-    if (object.scene_ == survivors_.get()) return;
-    if (object.parent_) {
-        log("SceneManager: ", object.name(), " survives scene loads only as a root; moved to the top");
-        object.set_parent(nullptr, true);
-    }
-    std::unique_ptr<GameObject> self = object.detach_from_owner();
-    self->set_scene_recursive(survivors_.get());
-    survivors_->roots_.push_back(std::move(self));
-}
-
-GameObject& Engine::create_object(std::string name) {
-    if (!active_) {
-        // Before the first scene load objects live with the survivors, like services do.
-        return survivors_->create_object(std::move(name));
-    }
-    return active_->create_object(std::move(name));
-}
-
-// ---------------------------------------------------------------- copies
-
-GameObject& Engine::clone_tree(const GameObject& original, GameObject* parent, std::map<const Object*, Object*>& map) {
-    GameObject& copy = parent ? parent->create_child(original.name()) : create_object(original.name());
-    map[&original] = &copy;
-    copy.tag_ = original.tag_;
-    copy.layer_ = original.layer_;
-    copy.active_self_ = original.active_self_;
-    copy.transform_->set_local_position(original.transform_->local_position());
-    copy.transform_->set_local_rotation(original.transform_->local_rotation());
-    copy.transform_->set_local_scale(original.transform_->local_scale());
-    for (const auto& c : original.components_) {
-        if (c->destroying_) continue;
-        std::unique_ptr<Component> clone = c->clone();
-        map[c.get()] = clone.get();
-        copy.attach_component(std::move(clone));
-    }
-    for (const auto& child : original.children_)
-        if (!child->destroying_) clone_tree(*child, &copy, map);
-    return copy;
-}
-
-GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
-    std::map<const Object*, Object*> map;
-    begin_batch();
-    GameObject& copy = clone_tree(original, parent, map);
-    // References that pointed inside the template now point at the matching part of the copy.
-    RefRemap remap = [&map](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
-    };
-    for (auto& [from, to] : map)
-        if (auto* c = dynamic_cast<Component*>(to)) c->type().remap_object_refs(*c, remap);
-    end_batch();
-    return copy;
-}
-
-GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                GameObject* parent) {
-    std::map<const Object*, Object*> map;
-    begin_batch();
-    GameObject& copy = clone_tree(original, parent, map);
-    copy.transform_->set_position(position);
-    copy.transform_->set_rotation(rotation);
-    RefRemap remap = [&map](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
-    };
-    for (auto& [from, to] : map)
-        if (auto* c = dynamic_cast<Component*>(to)) c->type().remap_object_refs(*c, remap);
-    end_batch();
-    return copy;
-}
-
-// ---------------------------------------------------------------- look-ups
-
-namespace {
-bool visit_tree(GameObject& o, const std::function<bool(GameObject&)>& visit, bool include_hidden) {
-    if (!include_hidden && !o.active_self()) return true;
-    if (!visit(o)) return false;
-    for (std::size_t i = 0; i < o.child_count(); ++i)
-        if (!visit_tree(*o.child(i), visit, include_hidden)) return false;
-    return true;
-}
-}  // namespace
-
-void Engine::for_each_object(const std::function<bool(GameObject&)>& visit, bool include_hidden) {
-    for (Scene* s : {survivors_.get(), active_.get()}) {
-        if (!s) continue;
-        for (std::size_t i = 0; i < s->roots_.size(); ++i)
-            if (!visit_tree(*s->roots_[i], visit, include_hidden)) return;
-    }
-}
-
-Component* Engine::find_component(const TypeInfo& type, bool include_hidden, int index) {
-    Component* found = nullptr;
-    int seen = 0;
-    for_each_object(
-        [&](GameObject& o) {
-            for (const auto& c : o.components_) {
-                if (c->destroying_ || !c->type().is_a(type)) continue;
-                if (seen++ == index) {
-                    found = c.get();
-                    return false;
-                }
-            }
-            return true;
-        },
-        include_hidden);
-    return found;
-}
-
-std::vector<Component*> Engine::find_components(const TypeInfo& type, bool include_hidden) {
-    std::vector<Component*> out;
-    for_each_object(
-        [&](GameObject& o) {
-            for (const auto& c : o.components_)
-                if (!c->destroying_ && c->type().is_a(type)) out.push_back(c.get());
-            return true;
-        },
-        include_hidden);
-    return out;
-}
-
-GameObject* Engine::find_with_tag(std::string_view tag) {
-    GameObject* found = nullptr;
-    for_each_object(
-        [&](GameObject& o) {
-            if (o.compare_tag(tag) && !o.destroying_) {
-                found = &o;
-                return false;
-            }
-            return true;
-        },
-        false);
-    return found;
-}
-
-std::vector<GameObject*> Engine::find_objects_with_tag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    for_each_object(
-        [&](GameObject& o) {
-            if (o.compare_tag(tag) && !o.destroying_) out.push_back(&o);
-            return true;
-        },
-        false);
-    return out;
-}
-
-GameObject* Engine::find_path(std::string_view path) {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    std::size_t slash = path.find('/');
-    std::string_view root = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Scene* s : {survivors_.get(), active_.get()}) {
-        if (!s) continue;
-        for (auto& r : s->roots_) {
-            if (r->name() != root) continue;
-            if (rest.empty()) return r.get();
-            if (GameObject* g = r->find_child(rest)) return g;
-        }
-    }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------- store

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -71,7 +72,9 @@ public:
     void begin_batch() { ++batch_depth_; }
     void end_batch();
 
-    // --- look-ups, depth-first over the survivors, then the active scene
+    // --- look-ups, depth-first over the survivors, then the active scene. Finding components
+    // by type is remembered until the tree changes (a component added or destroyed, an object
+    // moved, shown or hidden, destroyed), so a script may ask every frame.
     void for_each_object(const std::function<bool(GameObject&)>& visit, bool include_hidden = true);
     Component* find_component(const TypeInfo& type, bool include_hidden = false, int index = 0);
     template <typename T>
@@ -106,6 +109,7 @@ public:
     void component_added(Component& c);
     void object_activation_changed(GameObject& object, bool now_active);
     void component_enabled_changed(Component& c);
+    void tree_changed() { ++tree_revision_; }  // an object left its parent or scene
     RoutineScheduler& routines() { return routines_; }
     void invoke(Component& c, std::string_view op_name, float delay);
     void cancel_invokes(const Component& c);
@@ -129,6 +133,7 @@ private:
     void build_pending_scene();
     GameObject& clone_tree(const GameObject& original, GameObject* parent,
                            std::map<const Object*, Object*>& map);
+    const std::vector<Component*>& components_of(const TypeInfo& type, bool include_hidden);
 
     static Engine* current_;
 
@@ -143,6 +148,10 @@ private:
     bool live_dirty_ = false;
     int batch_depth_ = 0;
     std::vector<Component*> batch_pending_;
+
+    uint64_t tree_revision_ = 0;  // bumped by every change that can alter a look-up's answer
+    uint64_t found_revision_ = 0;
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> found_[2];  // by include_hidden
 
     struct PendingInvoke {
         Ref<Component> target;

@@ -109,6 +109,7 @@ std::unique_ptr<GameObject> GameObject::detach_from_owner() {
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    Engine::get().tree_changed();
     return self;
 }
 
@@ -143,6 +144,7 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
         set_scene_recursive(target);
         target->roots_.push_back(std::move(self));
     }
+    transform_->touch();
     if (keep_world) {
         transform_->set_position(pos);
         transform_->set_rotation(rot);

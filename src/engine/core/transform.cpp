@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,7 @@ void Transform::set_local_position(const glm::vec3& p) {
         return;
     }
     local_position_ = p;
+    touch();
 }
 
 void Transform::set_local_rotation(const glm::quat& q) {
@@ -41,6 +43,7 @@ void Transform::set_local_rotation(const glm::quat& q) {
         return;
     }
     local_rotation_ = q / len;
+    touch();
 }
 
 void Transform::set_local_scale(const glm::vec3& s) {
@@ -49,6 +52,13 @@ void Transform::set_local_scale(const glm::vec3& s) {
         return;
     }
     local_scale_ = s;
+    touch();
+}
+
+uint64_t Transform::world_stamp() const {
+    uint64_t stamp = stamp_;
+    for (const Transform* p = parent(); p; p = p->parent()) stamp = std::max(stamp, p->stamp_);
+    return stamp;
 }
 
 glm::mat4 Transform::local_matrix() const {

@@ -3,6 +3,8 @@
 // then pitch (x), then yaw (y). Forward is +z, right is +x, up is +y.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -59,6 +61,13 @@ public:
     // Reparents the object; keep_world keeps its world pose, otherwise its local values.
     void set_parent(Transform* parent, bool keep_world = true);
 
+    // A change signal for whoever mirrors world poses (the physics world): every change of a
+    // transform's local values or parent takes a new stamp, later than all before it, so the
+    // world pose changed since stamp S exactly when world_stamp() > S.
+    uint64_t world_stamp() const;
+    static uint64_t latest_stamp() { return last_stamp_; }
+    void touch() { stamp_ = ++last_stamp_; }  // the parent changed
+
     static glm::quat from_euler(const glm::vec3& degrees);
     static glm::vec3 euler_of(const glm::quat& q);  // each angle in [0, 360)
 
@@ -67,6 +76,8 @@ private:
     glm::vec3 local_position_{0.0f};
     glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale_{1.0f};
+    uint64_t stamp_ = ++last_stamp_;
+    static inline uint64_t last_stamp_ = 0;
 };
 
 }  // namespace bt

@@ -32,6 +32,7 @@ struct BodyProxy {
 
     glm::vec3 synced_position{0.0f};  // the pose last read from or written to the transform
     glm::quat synced_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t synced_stamp = 0;        // Transform::latest_stamp() then: unmoved since, it is not read
     glm::vec3 velocity_before{0.0f};  // linear velocity at the start of the last step
     ListenerCache listeners;          // of the body's object
 

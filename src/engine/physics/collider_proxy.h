@@ -34,6 +34,9 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> object;  // our own object (static, trigger, kinematic mesh)
     glm::vec3 synced_position{0.0f};  // the pose last given to `object`
     glm::quat synced_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    uint64_t synced_stamp = 0;        // Transform::latest_stamp() when the pose was last read
+    uint64_t moved_step = 0;          // the last step `object` was moved in
+    uint64_t scale_stamp = 0;         // ... and when the scale was last compared with built_scale
 
     bool dirty = true;
     ListenerCache listeners;  // of the collider's object

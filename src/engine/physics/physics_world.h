@@ -10,6 +10,10 @@
 // speed of the move); Rigidbody::move_to and teleport() jump without pushing. A collider moved
 // to another parent needs Collider::refresh() to find its new body.
 //
+// Only transforms changed since the last step (Transform::world_stamp) are read. The pairs
+// within one body are never tested; a collider's own Bullet object (not a static trigger) is
+// tested only in the step after it moved or against something awake.
+//
 // Reports: a pair of colliders is in contact while Bullet keeps a contact point between them
 // closer than kContactOffset. Triggers need a Rigidbody on at least one side, solid
 // collisions a non-kinematic one. Per step, pairs report in the order their colliders were
@@ -44,6 +48,7 @@ class GameObject;
 class RayCallbacks;
 class Rigidbody;
 class Scene;
+class SameBodyFilter;
 struct BodyProxy;
 struct ColliderProxy;
 
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<ContactTracker> contacts_;
+    std::unique_ptr<SameBodyFilter> pair_filter_;
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies_;

@@ -25,10 +25,10 @@ OpenKinds open_kinds(const Level_Model_Destruction& level) {
     return open;
 }
 
-bool is_open(const ObjectType& prop, const OpenKinds& kinds) {
+bool is_open(const ObjectType& prop, const destruction* breaks, const OpenKinds& kinds) {
     if (prop.isTriggered || !prop.game_object().active_in_hierarchy()) return false;
     // Smashed by something else: its look is gone, so there is nothing left to find.
-    if (const auto* breaks = prop.game_object().get_component<destruction>(); breaks && breaks->broken()) return false;
+    if (breaks && breaks->broken()) return false;
     const auto it = kinds.find(prop.task_Type);
     return it != kinds.end() && it->second;
 }
@@ -38,7 +38,7 @@ std::vector<ObjectType*> TaskTargets::open_props(const Level_Model_Destruction& 
     const OpenKinds kinds = open_kinds(level);
     std::vector<ObjectType*> out;
     for (ObjectType* prop : level.game_object().get_components_in_children<ObjectType>())
-        if (is_open(*prop, kinds)) out.push_back(prop);
+        if (is_open(*prop, prop->game_object().get_component<destruction>(), kinds)) out.push_back(prop);
     return out;
 }
 
@@ -54,14 +54,24 @@ ObjectType* TaskTargets::nearest_to(const std::vector<ObjectType*>& props, const
 }
 
 void TaskTargets::update() {
-    const Level_Model_Destruction* level = Level_Model_Destruction::instance.get();
+    Level_Model_Destruction* level = Level_Model_Destruction::instance.get();
     std::vector<ObjectType*> wanted;
-    if (level) {
-        // One walk over every prop, hidden ones too, so a prop that went out is put out.
-        const OpenKinds kinds = open_kinds(*level);
+    if (level && walked_.get() != level) {
+        walked_ = level;
+        props_.clear();
         for (ObjectType* prop : level->game_object().get_components_in_children<ObjectType>(true)) {
-            const bool want = is_open(*prop, kinds);
-            if (auto* glow = prop->game_object().get_component<TargetGlow>()) glow->set_lit(want);
+            const bt::GameObject& o = prop->game_object();
+            props_.push_back({prop, o.get_component<destruction>(), o.get_component<TargetGlow>()});
+        }
+    }
+    if (level) {
+        // Every prop, hidden ones too, so a prop that went out is put out.
+        const OpenKinds kinds = open_kinds(*level);
+        for (const Prop& p : props_) {
+            ObjectType* prop = p.type.get();
+            if (!prop) continue;
+            const bool want = is_open(*prop, p.breaks.get(), kinds);
+            if (TargetGlow* glow = p.glow.get()) glow->set_lit(want);
             if (want) wanted.push_back(prop);
         }
     }

@@ -15,7 +15,9 @@
 
 class Level_Model_Destruction;
 class ObjectType;
+class TargetGlow;
 class TargetPointer;
+class destruction;
 
 class TaskTargets : public bt::Component {
     BT_COMPONENT(TaskTargets, bt::Component)
@@ -34,4 +36,16 @@ public:
 protected:
     void update() override;
     void on_disable() override;
+
+private:
+    // The level's props, hidden ones too, from one walk of the level when it is first seen: the
+    // level's tree holds the whole town, too much to walk every frame, and props are only made
+    // with their level.
+    struct Prop {
+        bt::Ref<ObjectType> type;
+        bt::Ref<destruction> breaks;  // its break-apart, if it has one
+        bt::Ref<TargetGlow> glow;
+    };
+    bt::Ref<Level_Model_Destruction> walked_;
+    std::vector<Prop> props_;
 };

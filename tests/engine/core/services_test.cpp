@@ -1,7 +1,10 @@
 // Random source, tags and look-ups, delayed calls by name.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/lifetime.h"
@@ -52,6 +55,59 @@ TEST(LookUp, TagsTypesAndPathsSkipHiddenObjectsUnlessAsked) {
     EXPECT_EQ(engine.find_path("/Dog/Head")->name(), "Head");
     EXPECT_EQ(engine.find_path("/Dog/Tail"), nullptr);
     EXPECT_EQ(engine.find_path("/Dog")->get_component_in_children<Probe>()->label, "head");
+}
+
+// Look-ups by type are remembered between changes: each change that alters the answer must be
+// seen by the next look-up, asked right after it in the same frame.
+TEST(LookUp, AnswersByTypeFollowEveryChangeOfTheTree) {
+    Engine engine;
+    engine.register_scene(0, "S", [](Scene& s) {
+        s.create_object("A").add_component<Probe>().label = "a";
+        s.create_object("B").add_component<Probe>().label = "b";
+        s.create_object("Shelf").set_active(false);
+    });
+    engine.load_scene_now(0);
+    auto labels = [&](bool hidden) {
+        std::string out;
+        for (Component* c : engine.find_components(Probe::static_type(), hidden)) out += static_cast<Probe*>(c)->label;
+        return out;
+    };
+    ASSERT_EQ(labels(false), "ab");
+    GameObject& a = *engine.find_path("/A");
+    GameObject& b = *engine.find_path("/B");
+    GameObject& shelf = *engine.find_path("/Shelf");
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* shown;
+        const char* all;
+    };
+    const std::vector<Step> steps = {
+        {"a component added", [&] { b.add_component<Probe>().label = "c"; }, "abc", "abc"},
+        {"an object hidden", [&] { a.set_active(false); }, "bc", "abc"},
+        {"an object shown", [&] { a.set_active(true); }, "abc", "abc"},
+        {"moved under a hidden parent", [&] { a.set_parent(&shelf); }, "bc", "bca"},
+        {"moved back to the top", [&] { a.set_parent(nullptr); }, "bca", "bca"},
+        {"a new object in a batch", [&] {
+             engine.begin_batch();
+             engine.create_object("D").add_component<Probe>().label = "d";
+             engine.end_batch();
+         }, "bcad", "bcad"},
+        {"a copy made", [&] { engine.instantiate(a).get_component<Probe>()->label = "e"; }, "bcade", "bcade"},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(labels(false), step.shown) << step.change;
+        EXPECT_EQ(labels(true), step.all) << step.change;
+    }
+    // Destroyed: gone from the answer as soon as the engine has destroyed it, mid-frame too.
+    destroy(b);
+    engine.step(1.0 / 60);
+    EXPECT_EQ(labels(true), "ade");
+    EXPECT_EQ(static_cast<Probe*>(engine.find_component(Probe::static_type(), false, 1))->label, "d");
+    EXPECT_EQ(engine.find_component(Probe::static_type(), false, 3), nullptr);
+    engine.load_scene_now(0);
+    EXPECT_EQ(labels(true), "ab") << "a new scene answers for itself";
 }
 
 TEST(Invoke, DelayedCallByNameRunsOnScaledTimeAndCanBeCancelled) {

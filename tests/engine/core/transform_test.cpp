@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/engine.h"
@@ -57,4 +61,33 @@ TEST(Transform, RefusesNonFiniteValuesAndCycles) {
     a.set_parent(&b);
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), &a);
+}
+
+// The stamp says whether a world pose may have changed: through the object's own values or any
+// parent's, or its parent itself; never through another object.
+TEST(Transform, WorldStampMovesWithTheObjectAndItsParentsOnly) {
+    Engine engine;
+    GameObject& root = engine.create_object("Root");
+    GameObject& child = root.create_child("Child");
+    GameObject& other = engine.create_object("Other");
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool child_moves;
+    };
+    const std::vector<Case> cases = {
+        {"the parent moved", [&] { root.transform().set_position({1, 0, 0}); }, true},
+        {"the parent turned", [&] { root.transform().set_local_euler_angles({0, 30, 0}); }, true},
+        {"the parent scaled", [&] { root.transform().set_local_scale({2, 2, 2}); }, true},
+        {"the object moved", [&] { child.transform().set_local_position({0, 1, 0}); }, true},
+        {"another object moved", [&] { other.transform().set_position({5, 0, 0}); }, false},
+        {"a refused value", [&] { child.transform().set_local_position({NAN, 0, 0}); }, false},
+        {"moved to another parent", [&] { child.set_parent(&other, false); }, true},
+        {"the old parent moved", [&] { root.transform().set_position({3, 0, 0}); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t seen = Transform::latest_stamp();
+        c.apply();
+        EXPECT_EQ(child.transform().world_stamp() > seen, c.child_moves) << c.change;
+    }
 }

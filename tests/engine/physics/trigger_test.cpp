@@ -187,5 +187,65 @@ TEST_F(PhysicsTest, SceneUnloadTellsOnlyTheSurvivors) {
     EXPECT_EQ(physics.collider_count(), 1u);
 }
 
+// A prop as the levels build it: a kinematic body with a solid part and a trigger around it.
+// The trigger hears what comes near, never its own body, also after the prop has moved.
+TEST_F(PhysicsTest, TriggerOnABodyNeverHearsItsOwnBody) {
+    GameObject& prop = engine.create_object("Prop");
+    prop.add_component<Rigidbody>().set_kinematic(true);
+    GameObject& solid = prop.create_child("Solid");
+    solid.add_component<BoxCollider>().size = {1, 1, 1};
+    GameObject& sense = prop.create_child("Sense");
+    auto& zone = sense.add_component<BoxCollider>();
+    zone.size = {2, 2, 2};
+    zone.is_trigger = true;
+    record(prop, "Prop");
+    record(solid, "Solid");
+    record(sense, "Sense");
+    steps(3);
+    prop.transform().set_position({0, 0, 1});
+    steps(3);
+    EXPECT_TRUE(journal.empty()) << "first: " << (journal.empty() ? "" : journal.front());
+
+    GameObject& dog = ball("Dog", {0, 0, 5}, 0.5f);
+    record(dog, "Dog");
+    physics.teleport(dog, {0, 0, 1.5f});
+    steps(1);
+    EXPECT_EQ(of("Sense"), V{"trigger_enter:Dog"});
+    EXPECT_EQ(of("Dog"), (V{"collision_enter:Solid", "trigger_enter:Sense"}));
+}
+
+// Colliders follow their parents' moves into the world that ray casts look at, whatever the
+// collider is: a static part, a kinematic body, a trigger on a body.
+TEST_F(PhysicsTest, PartsMovedThroughTheirParentsAreWhereRaysLook) {
+    struct Case {
+        const char* what;
+        bool body, kinematic, trigger;
+    };
+    const Case cases[] = {
+        {"static part", false, false, false},
+        {"kinematic body", true, true, false},
+        {"trigger on a kinematic body", true, true, true},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 10;
+        GameObject& root = engine.create_object(std::string("Root of ") + c.what);
+        root.transform().set_position({x, 0, 0});
+        GameObject& part = root.create_child(c.what);
+        if (c.body) part.add_component<Rigidbody>().set_kinematic(c.kinematic);
+        auto& shape = part.add_component<BoxCollider>();
+        shape.size = {1, 1, 1};
+        shape.is_trigger = c.trigger;
+        steps(2);
+        root.transform().set_position({x, 0, 3});
+        steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast({x, 5, 3}, {0, -1, 0}, 10, PhysicsWorld::kAllLayers, hit, true)) << c.what;
+        EXPECT_EQ(hit.game_object.get(), &part) << c.what;
+        EXPECT_FALSE(physics.raycast({x, 5, 0}, {0, -1, 0}, 10, PhysicsWorld::kAllLayers, hit, true))
+            << c.what << " still seen at its old place";
+    }
+}
+
 }  // namespace
 }  // namespace bt::test
