@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,9 @@ namespace bt::frontend {
 
 namespace {
 constexpr float kCasterReach = 60.0f;  // metres behind the fitted sphere (towards the sun) still casting
+// The frustum's centre moves in steps of this share of the map's side; the sphere grows by the
+// diagonal of a step, so the view slice stays inside wherever the centre lands in its step.
+constexpr int kSnapSteps = 32;
 }
 
 ShadowMap::~ShadowMap() { release(); }
@@ -74,17 +78,19 @@ void ShadowMap::fit(FrameView& view, const glm::vec3& direction, float shadow_di
                                          view.up * (sy * d * tan_half);
                 radius = std::max(radius, glm::distance(corner, centre));
             }
-    radius = std::ceil(radius);
+    radius = std::ceil(radius / (1.0f - std::sqrt(2.0f) * 2.0f / kSnapSteps));
 
     const glm::vec3 dir = glm::normalize(direction);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // The engine's left-handed conventions, so the sun's pass shares the camera's winding.
     glm::mat4 light_view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
-    // Snap the centre to whole texels in the light's plane.
-    const float texel = 2.0f * radius / static_cast<float>(std::max(size_, 1));
+    // Snap the centre to whole steps (each a whole number of texels) in the light's plane and
+    // along its rays.
+    const int size = std::max(size_, kSnapSteps);
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    const float step = texel * static_cast<float>(size / kSnapSteps);
     glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    c = glm::floor(c / step) * step;
     const glm::mat4 projection =
         glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
     view.light_view_proj = projection * light_view;
@@ -94,11 +100,18 @@ void ShadowMap::fit(FrameView& view, const glm::vec3& direction, float shadow_di
     view.caster_sweep = dir * kCasterReach;
 }
 
-void ShadowMap::begin() const {
+void ShadowMap::begin(bool clear) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::copy_from(const ShadowMap& from) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, from.size_, from.size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 }  // namespace bt::frontend
