@@ -28,8 +28,18 @@ bool ShadowCache::stale(const glm::mat4& light_view_proj, const std::vector<cons
     valid_ = true;
     size_ = map_.size();
     light_view_proj_ = light_view_proj;
-    if (!same) keys_ = keys;
+    if (!same) {
+        keys_ = keys;
+        frame_copied_ = false;
+    }
     return !same;
+}
+
+void ShadowCache::restore(const ShadowMap& frame, const glm::ivec4& drawn_over) {
+    if (!frame_copied_ || frame.size() != map_.size()) frame.copy_from(map_);
+    else if (dirty_.z > dirty_.x && dirty_.w > dirty_.y) frame.copy_from(map_, dirty_);
+    frame_copied_ = true;
+    dirty_ = drawn_over;
 }
 
 }  // namespace bt::frontend

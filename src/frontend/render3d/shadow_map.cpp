@@ -107,10 +107,12 @@ void ShadowMap::begin(bool clear) const {
     if (clear) glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::copy_from(const ShadowMap& from) const {
+void ShadowMap::copy_from(const ShadowMap& from) const { copy_from(from, {0, 0, size_, size_}); }
+
+void ShadowMap::copy_from(const ShadowMap& from, const glm::ivec4& t) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, from.size_, from.size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(t.x, t.y, t.z, t.w, t.x, t.y, t.z, t.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace bt::frontend {
 
@@ -34,8 +35,10 @@ public:
 
     // Binds the map's framebuffer and viewport and clears its depth (unless `clear` is false).
     void begin(bool clear = true) const;
-    // Copies `from`'s depth (a map of the same size) into this one.
+    // Copies `from`'s depth (a map of the same size) into this one: all of it, or the texels
+    // (x0, y0) to (x1, y1).
     void copy_from(const ShadowMap& from) const;
+    void copy_from(const ShadowMap& from, const glm::ivec4& texels) const;
 
 private:
     void release();

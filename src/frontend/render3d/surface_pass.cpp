@@ -182,7 +182,22 @@ GLuint SurfacePass::draw_shadows_cached(const FrameView& view, ShadowCache& cach
     held.draw_calls += still_drawn_.draw_calls;
     held.triangles += still_drawn_.triangles;
     if (moving_.empty()) return cache.map().texture();
-    frame.copy_from(cache.map());
+    // The texels the moving casters can cover: their boxes in the map, a texel wider all round.
+    glm::vec2 low(1.0f), high(-1.0f);
+    for (std::size_t i : moving_) {
+        const Bounds& b = items_[i].world_bounds;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                              (corner & 4) ? b.max.z : b.min.z);
+            const glm::vec2 clip(view.light_view_proj * glm::vec4(p, 1.0f));
+            low = glm::min(low, clip);
+            high = glm::max(high, clip);
+        }
+    }
+    const float texels = static_cast<float>(frame.size());
+    const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * texels)) - 1, 0, frame.size());
+    const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * texels)) + 1, 0, frame.size());
+    cache.restore(frame, {from.x, from.y, to.x, to.y});
     frame.begin(false);
     PassStats moved;
     draw_casters(view, moving_, moved);
