@@ -1,6 +1,7 @@
 // Frames in the window at the top quality level (needs a display; under Xvfb the GL is Mesa's
 // llvmpipe): the menu, the busiest destruction level with the dog walking, and the quest scene.
-// `--size=WxH` sets the window (default 1280x720; the Xvfb screen must be as large).
+// `--size=WxH` sets the window (default 1280x720; the Xvfb screen must be as large);
+// `--no-shadow-cache` draws the shadow map whole each frame.
 // Each frame is step + 3D + UI + swap, waited for with glFinish. After each game frame the same
 // window draws two yardsticks of the same counts, so all three share the machine's load: the
 // bare frame (BareFrame: the counts with a trivial shader) and the fuller one (YardstickFrame:
@@ -76,6 +77,7 @@ using bench::busiest_level;
 using bench::content;
 
 glm::ivec2 g_size{1280, 720};  // --size=WxH
+bool g_shadow_cache = true;    // --no-shadow-cache: the shadow map drawn whole each frame
 constexpr const char* kBareWindowFlag = "--bare-window";
 constexpr const char* kBareStartFlag = "--bare-start";
 constexpr int kBareWindowFrames = 120;
@@ -198,6 +200,7 @@ struct WindowedRun {
             return;
         }
         game->set_paced(false);
+        game->set_shadow_cache(g_shadow_cache);
         if (!governed) game->set_render_scale(1.0f);
     }
 
@@ -514,7 +517,7 @@ static void BM_WindowStart(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// `--size=WxH` first sets the window's size. `frame_bench --bare-window calls triangles
+// `--size=WxH` and `--no-shadow-cache` come first. `frame_bench --bare-window calls triangles
 // shadow_calls shadow_triangles shadow_map_size` runs a bare window only (for its peak
 // memory), `frame_bench --bare-start` one to its first frame; otherwise the benchmarks run.
 int main(int argc, char** argv) {
@@ -527,6 +530,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             g_size = {w, h};
+            it = args.erase(it);
+        } else if (std::strcmp(*it, "--no-shadow-cache") == 0) {
+            g_shadow_cache = false;
             it = args.erase(it);
         } else {
             ++it;
