@@ -7,7 +7,7 @@
 //
 // Usage: node drive.mjs URL OUTDIR [--chromium PATH]
 // Starts no server: URL must already answer. Exit code 0 when every step passed, else 1.
-import { mkdir, readdir, rm, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { launchChromium, webgl2Renderer } from './lib/browser.mjs';
@@ -47,6 +47,7 @@ const OFFLINE = {
   iconDrawn: { minColours: 2, maxDominantShare: 0.95, minLumaStdDev: 3 },
   otherTabNote: /open in another tab/i,
   secondTabWatchMs: 3000,  // how long the second tab is watched for store writes past its note
+  newBuildMark: 'barktown-test-next-build',  // written into the served page to stand for a new build
 };
 
 // ---- How long each kind of wait may take before the step fails. ----
@@ -76,6 +77,7 @@ const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, i
 const MIN_STICK_WALK_M = 0.5;
 // The 3D world's pixels are capped near this, however dense the screen; the UI is not.
 const MAX_WORLD_PIXELS = 2.0e6;
+const MAX_WORLD_PIXEL_RATIO = 2;  // a denser screen gets the world at this many device pixels to the CSS pixel
 // A phone held upright, then sideways (CSS pixels, 3 device pixels each).
 const PHONE_UPRIGHT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true };
@@ -421,6 +423,7 @@ async function main() {
       }],
       ['app-manifest', async () => appManifest()],
       ['offline-reload', async () => offlineReload()],
+      ['new-build', async () => newBuild()],
       ['second-tab', async () => secondTab()],
       ['phone-render-size', async () => {
         // A phone with 3 device pixels to the CSS pixel: the UI gets all of them, the world its share.
@@ -615,7 +618,7 @@ async function main() {
     }
 
     // The canvas holds every device pixel (the UI's); the world is drawn at renderScale of the
-    // largest size of the canvas's shape within MAX_WORLD_PIXELS.
+    // largest size of the canvas's shape within MAX_WORLD_PIXELS and MAX_WORLD_PIXEL_RATIO.
     async function renderScale(size, dpr) {
       await canvasFills(size);
       const s = await page.evaluate(() => {
@@ -627,7 +630,8 @@ async function main() {
         run.fail(`the game draws its UI at ${JSON.stringify(s.canvasSize)}, not the ${device.join('x')} device pixels`);
       }
       if (!(s.renderScale >= 0.5 && s.renderScale <= 1)) run.fail(`renderScale ${s.renderScale} is outside 0.5..1`);
-      const shrink = Math.min(1, Math.sqrt(MAX_WORLD_PIXELS / (device[0] * device[1])));
+      const dense = Math.min(1, MAX_WORLD_PIXEL_RATIO / dpr);
+      const shrink = Math.min(1, Math.sqrt(MAX_WORLD_PIXELS / (device[0] * device[1])), dense);
       const want = device.map((d) => Math.floor(d * shrink) * s.renderScale);
       const [w, h] = s.renderSize || [];
       if (!(Math.abs(w - want[0]) <= 1.5 && Math.abs(h - want[1]) <= 1.5)) {
@@ -679,13 +683,59 @@ async function main() {
       try {
         await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
         await run.waitFor('window.barktown.ready with the network off', LIMIT_MS.ready, (s) => s.ready === true && s.scene === 'menu');
+        figures.offlineReadyMs = await readyAt();
         await run.settle(SETTLE_MS.afterAppOpenAdvert);
         const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
         if (!controlled) run.fail('the page started offline without its service worker');
       } finally {
         await page.setOfflineMode(false);
       }
-      return `menu reached offline from ${kept.cache}`;
+      return `menu reached offline from ${kept.cache}, ready ${figures.offlineReadyMs} ms after navigation`;
+    }
+
+    // A new build put on the server while the game was kept offline: the first start after it
+    // may still run the kept build, but the one after must run the new one, from a single cache.
+    // The served folder is the harness's own copy (WEB_TEST_SITE), so the build is not touched.
+    async function newBuild() {
+      const site = process.env.WEB_TEST_SITE;
+      if (!site) return 'SKIP: the served folder is not the harness\'s copy (WEB_TEST_SITE)';
+      let worker;
+      try {
+        worker = await readFile(path.join(site, 'sw.js'), 'utf8');
+      } catch {
+        return 'SKIP: the build has no service worker';
+      }
+      const version = /"barktown-([0-9a-f]+)"/.exec(worker);
+      if (!version) run.fail('sw.js names no "barktown-<version>" cache');
+      const next = `barktown-${version[1]}n`;
+      await writeFile(path.join(site, 'sw.js'), worker.replace(version[0], `"${next}"`));
+      const index = await readFile(path.join(site, 'index.html'), 'utf8');
+      await writeFile(path.join(site, 'index.html'),
+        index.replace('<head>', `<head>\n<meta name="${OFFLINE.newBuildMark}" content="1">`));
+      const marked = () => page.evaluate((m) => !!document.querySelector(`meta[name="${m}"]`), OFFLINE.newBuildMark);
+      const keptCaches = () => page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('barktown-')));
+
+      // The first start: the browser finds the new worker, which keeps the new build and drops the old.
+      await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+      await run.waitFor('window.barktown.ready after the new build was served', LIMIT_MS.ready, (s) => s.ready === true);
+      const end = Date.now() + LIMIT_MS.serviceWorker;
+      let kept = await keptCaches();
+      while (!(kept.length === 1 && kept[0] === next)) {
+        if (Date.now() > end) run.fail(`the new build's worker did not take over within ${LIMIT_MS.serviceWorker / 1000} s: caches ${JSON.stringify(kept)}`);
+        await sleep(200);
+        kept = await keptCaches();
+      }
+      // The next start runs the new build, with the network off as well.
+      await page.setOfflineMode(true);
+      try {
+        await page.reload({ waitUntil: 'domcontentloaded', timeout: LIMIT_MS.ready });
+        await run.waitFor('window.barktown.ready on the new build, offline', LIMIT_MS.ready, (s) => s.ready === true && s.scene === 'menu');
+        if (!(await marked())) run.fail('the start after the new build was served still runs the old build');
+        await run.settle(SETTLE_MS.afterAppOpenAdvert);
+      } finally {
+        await page.setOfflineMode(false);
+      }
+      return `the next start ran the new build from ${next}`;
     }
 
     // A second tab of the game says it is open elsewhere and never opens the browser's store,
@@ -877,7 +927,8 @@ async function refusedStorage(browser, url, outDir, run, how) {
 function printFigures(f) {
   const kb = (n) => (n === undefined ? '-' : `${(n / 1024).toFixed(1)} KiB`);
   console.log('web-test: figures');
-  console.log(`  navigation to ready       ${f.readyMs === undefined ? '-' : `${f.readyMs} ms`}`);
+  const ms = (n) => (n === undefined ? '-' : `${n} ms`);
+  console.log(`  navigation to ready       ${ms(f.readyMs)}  (reload ${ms(f.reloadReadyMs)}, offline ${ms(f.offlineReadyMs)})`);
   if (f.firstLoad) {
     const t = f.firstLoad.transferredByKind;
     const kinds = ['html', 'js', 'wasm', 'data', 'other'].map((k) => `${k} ${kb(t[k])}`);

@@ -36,6 +36,9 @@ public:
     // On (the default): the still casters' shadows are kept in a cached map (ShadowCache);
     // off: every caster is drawn into the map each frame. The picture is the same.
     void set_shadow_cache(bool on);
+    // Device pixels to the point of the screen drawn on (the drawable's size over the window's);
+    // above RenderScaleGovernor::kMaxPixelRatio the world's base size is held to that density.
+    void set_pixel_ratio(float ratio);
 
     struct Stats {
         int draw_calls = 0;   // of every pass, the shadow map's included
