@@ -19,13 +19,18 @@
 
 namespace bench {
 
-// What one frame drew: in all, and of that its shadow map pass (none when the size is 0).
+// What one frame drew: in all, and of that its shadow map pass (none when the size is 0);
+// every caster the map shows (drawn this frame or kept from before), and the share of the
+// window's pixels the UI blended.
 struct FrameCounts {
     int draw_calls = 0;
     long triangles = 0;
     int shadow_draw_calls = 0;
     long shadow_triangles = 0;
     int shadow_map_size = 0;
+    int shadow_caster_calls = 0;
+    long shadow_caster_triangles = 0;
+    float ui_covered = 0.0f;
 };
 
 class BareFrame {
@@ -127,6 +132,44 @@ public:
         glDisable(GL_CULL_FACE);
     }
 
+    static GLuint shader(GLenum type, const char* source, std::string& error) {
+        const GLuint s = glCreateShader(type);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("bare frame shader: ") + log;
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+    static GLuint program(const char* vertex, const char* fragment, std::string& error) {
+        const GLuint v = shader(GL_VERTEX_SHADER, vertex, error);
+        const GLuint f = v ? shader(GL_FRAGMENT_SHADER, fragment, error) : 0;
+        if (!f) {
+            glDeleteShader(v);
+            return 0;
+        }
+        const GLuint p = glCreateProgram();
+        glAttachShader(p, v);
+        glAttachShader(p, f);
+        glLinkProgram(p);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            error = "bare frame program does not link";
+            glDeleteProgram(p);
+            return 0;
+        }
+        return p;
+    }
+
 private:
     static constexpr int kCells = 64;
 
@@ -176,44 +219,6 @@ private:
         if (map_) glDeleteTextures(1, &map_);
         map_framebuffer_ = map_ = 0;
         map_size_ = 0;
-    }
-
-    static GLuint shader(GLenum type, const char* source, std::string& error) {
-        const GLuint s = glCreateShader(type);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("bare frame shader: ") + log;
-            glDeleteShader(s);
-            return 0;
-        }
-        return s;
-    }
-    static GLuint program(const char* vertex, const char* fragment, std::string& error) {
-        const GLuint v = shader(GL_VERTEX_SHADER, vertex, error);
-        const GLuint f = v ? shader(GL_FRAGMENT_SHADER, fragment, error) : 0;
-        if (!f) {
-            glDeleteShader(v);
-            return 0;
-        }
-        const GLuint p = glCreateProgram();
-        glAttachShader(p, v);
-        glAttachShader(p, f);
-        glLinkProgram(p);
-        glDeleteShader(v);
-        glDeleteShader(f);
-        GLint ok = 0;
-        glGetProgramiv(p, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            error = "bare frame program does not link";
-            glDeleteProgram(p);
-            return 0;
-        }
-        return p;
     }
 
     // u_place: the patch's corner and size in clip space; u_depth its depth.

@@ -83,6 +83,14 @@ void WindowedGame::set_render_scale(std::optional<float> scale) {
 #endif
 }
 
+void WindowedGame::set_shadow_cache(bool on) {
+#ifdef BT_SCENE_RENDERER
+    if (renderers_->scene) renderers_->scene->set_shadow_cache(on);
+#else
+    (void)on;
+#endif
+}
+
 void WindowedGame::set_governed(bool on) {
     governed_ = on;
     last_shown_.reset();
@@ -173,6 +181,9 @@ void WindowedGame::draw() {
         stats_.shadow_draw_calls = s.shadow_draw_calls;
         stats_.shadow_triangles = s.shadow_triangles;
         stats_.shadow_map_size = s.shadow_map_size;
+        stats_.shadow_caster_calls = s.shadow_caster_calls;
+        stats_.shadow_caster_triangles = s.shadow_caster_triangles;
+        stats_.shadow_cpu_ms = s.shadow_cpu_ms;
         stats_.render_scale = s.render_scale;
         stats_.render_size = s.render_size;
         stats_.quality_drop = s.quality_drop;
@@ -187,6 +198,7 @@ void WindowedGame::draw() {
     if (renderers_->ui) {
         renderers_->ui->draw(engine_, size);
         stats_.ui_draw_calls = renderers_->ui->draw_calls();
+        stats_.ui_covered = renderers_->ui->covered_share();
     }
 #endif
     ads_->draw(size);

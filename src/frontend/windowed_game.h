@@ -43,7 +43,11 @@ struct FrameStats {
     int shadow_draw_calls = 0;  // last frame's shadow map pass (0 when none was drawn)
     long shadow_triangles = 0;
     int shadow_map_size = 0;
+    int shadow_caster_calls = 0;  // every caster the shadow map shows, the cached ones included
+    long shadow_caster_triangles = 0;
+    double shadow_cpu_ms = 0.0;   // the last frame's shadow pass, in this thread's CPU time
     int ui_draw_calls = 0;
+    float ui_covered = 0.0f;      // the UI's blended pixels over the window's
     double step_cpu_ms = 0.0;  // the last frame's game step, in this thread's CPU time
     double draw_cpu_ms = 0.0;  // the last frame's drawing and swap, in this thread's CPU time
     float render_scale = 1.0f;  // the world's share of its base size (RenderScaleGovernor)
@@ -87,6 +91,8 @@ public:
     void set_render_scale(std::optional<float> scale);
     // Off: the frames' intervals leave the render scale alone (counted frames, screenshots).
     void set_governed(bool on);
+    // Off: the shadow map is drawn whole each frame, with no cache of the still casters.
+    void set_shadow_cache(bool on);
     bool has_scene_renderer() const;
     bool has_ui_renderer() const;
     WindowPresence& presence() { return presence_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,7 @@
 #include "frontend/render3d/procedural_textures.h"
 #include "frontend/render3d/quality_preset.h"
 #include "frontend/render3d/scaled_target.h"
+#include "frontend/render3d/shadow_cache.h"
 #include "frontend/render3d/shadow_map.h"
 #include "frontend/render3d/sky_renderer.h"
 #include "frontend/render3d/surface_pass.h"
@@ -47,6 +49,12 @@ const Camera* drawn_camera(const DrawList& list) {
 float distance_to(const Bounds& b, const glm::vec3& p) {
     return glm::distance(glm::clamp(p, b.min, b.max), p);
 }
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -56,6 +64,8 @@ struct SceneRenderer::Impl {
     LineBatch lines;
     ParticleBatch particles;
     ShadowMap shadow;
+    ShadowCache shadow_cache;
+    bool cache_shadows = true;
     ScaledTarget target;
     HeldFrame held;
     ActorPose pose;
@@ -108,6 +118,7 @@ void SceneRenderer::set_quality(int level) {
 
 RenderScaleGovernor& SceneRenderer::governor() { return impl_->governor; }
 
+void SceneRenderer::set_shadow_cache(bool on) { impl_->cache_shadows = on; }
 void SceneRenderer::set_pixel_ratio(float ratio) { impl_->pixel_ratio = ratio > 0.0f ? ratio : 1.0f; }
 
 const LightItem* SceneRenderer::Impl::sun() const {
@@ -180,7 +191,7 @@ void SceneRenderer::Impl::add_surfaces(const FrameView& v) {
         if (!v.draws_layer(item.layer)) continue;
         const bool cast = item.renderer ? item.renderer->cast_shadows : true;
         const bool receive = item.renderer ? item.renderer->receive_shadows : true;
-        surfaces.add(cache.mesh(item.mesh), item.material.get(), item.world, cast, receive);
+        surfaces.add(cache.mesh(item.mesh), item.material.get(), item.world, cast, receive, item.renderer);
     }
     for (const TerrainItem& item : list.terrains) {
         if (!v.draws_layer(item.layer) || !item.terrain) continue;
@@ -192,7 +203,8 @@ void SceneRenderer::Impl::add_surfaces(const FrameView& v) {
         const GpuMesh* gpu = cache.mesh(mesh);
         if (!gpu) continue;
         if (distance_to(gpu->bounds.transformed(item.world), v.eye) > terrain.draw_distance) continue;
-        surfaces.add(gpu, item.material ? item.material.get() : &terrain_material, item.world, true, true);
+        surfaces.add(gpu, item.material ? item.material.get() : &terrain_material, item.world, true, true,
+                     item.terrain);
     }
 }
 
@@ -286,19 +298,29 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     GLuint shadow_map = 0;
     if (m.preset.shadows && sun && sun->shadows) {
         std::string error;
+        const double cpu0 = thread_cpu_ms();
         if (m.shadow.ensure(m.preset.shadow_map_size, error)) {
             m.shadow.fit(view, sun->direction, m.preset.shadow_distance);
-            m.shadow.begin();
-            m.surfaces.draw_shadows(view, stats);
+            PassStats held;
+            if (m.cache_shadows && m.shadow_cache.ensure(m.shadow.size(), error)) {
+                shadow_map = m.surfaces.draw_shadows_cached(view, m.shadow_cache, m.shadow, stats, held);
+            } else {
+                m.shadow.begin();
+                m.surfaces.draw_shadows(view, stats);
+                held = stats;
+                shadow_map = m.shadow.texture();
+            }
             stats_.shadow_draw_calls = stats.draw_calls;
             stats_.shadow_triangles = stats.triangles;
+            stats_.shadow_caster_calls = held.draw_calls;
+            stats_.shadow_caster_triangles = held.triangles;
             stats_.shadow_map_size = m.shadow.size();
             view.shadows = true;
-            shadow_map = m.shadow.texture();
         } else if (!m.told_target) {
             log("SceneRenderer: ", error, "; drawing without shadows");
             m.told_target = true;
         }
+        stats_.shadow_cpu_ms = thread_cpu_ms() - cpu0;
     }
 
     if (offscreen) m.target.bind();

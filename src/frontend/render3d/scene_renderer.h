@@ -33,6 +33,9 @@ public:
     // fixed. The world is drawn offscreen at RenderScaleGovernor::scaled_size() of the
     // viewport and stretched over it; the quality preset's own scale is the governor's ceiling.
     RenderScaleGovernor& governor();
+    // On (the default): the still casters' shadows are kept in a cached map (ShadowCache);
+    // off: every caster is drawn into the map each frame. The picture is the same.
+    void set_shadow_cache(bool on);
     // Device pixels to the point of the screen drawn on (the drawable's size over the window's);
     // above RenderScaleGovernor::kMaxPixelRatio the world's base size is held to that density.
     void set_pixel_ratio(float ratio);
@@ -43,6 +46,9 @@ public:
         int shadow_draw_calls = 0;  // of the shadow map's pass, when it was drawn this frame
         long shadow_triangles = 0;
         int shadow_map_size = 0;    // texels per side of the map drawn this frame; 0: none drawn
+        int shadow_caster_calls = 0;     // every caster the map shows, as drawn uncached: calls
+        long shadow_caster_triangles = 0;  // and triangles (the cache's held ones included)
+        double shadow_cpu_ms = 0.0;  // this thread's CPU time in the shadow pass
         bool held_frame = false;    // the world shown is the frame held behind a panel, dimmed
         float render_scale = 1.0f;  // of the world's base size, as drawn this frame
         glm::ivec2 render_size{0};  // the world's pixels drawn this frame

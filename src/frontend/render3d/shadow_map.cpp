@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,6 +14,9 @@ namespace bt::frontend {
 
 namespace {
 constexpr float kCasterReach = 60.0f;  // metres behind the fitted sphere (towards the sun) still casting
+// The frustum's centre moves in steps of this share of the map's side; the sphere grows by the
+// diagonal of a step, so the view slice stays inside wherever the centre lands in its step.
+constexpr int kSnapSteps = 32;
 }
 
 ShadowMap::~ShadowMap() { release(); }
@@ -29,7 +33,9 @@ bool ShadowMap::ensure(int size, std::string& error) {
     release();
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits are a few millimetres over the sun's depth range, and half the memory of 24
+    // (a 2048 map and the cache's copy of it hold 16 MB between them).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Hardware comparison with linear filtering: four taps blended for soft edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -74,17 +80,19 @@ void ShadowMap::fit(FrameView& view, const glm::vec3& direction, float shadow_di
                                          view.up * (sy * d * tan_half);
                 radius = std::max(radius, glm::distance(corner, centre));
             }
-    radius = std::ceil(radius);
+    radius = std::ceil(radius / (1.0f - std::sqrt(2.0f) * 2.0f / kSnapSteps));
 
     const glm::vec3 dir = glm::normalize(direction);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     // The engine's left-handed conventions, so the sun's pass shares the camera's winding.
     glm::mat4 light_view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
-    // Snap the centre to whole texels in the light's plane.
-    const float texel = 2.0f * radius / static_cast<float>(std::max(size_, 1));
+    // Snap the centre to whole steps (each a whole number of texels) in the light's plane and
+    // along its rays.
+    const int size = std::max(size_, kSnapSteps);
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    const float step = texel * static_cast<float>(size / kSnapSteps);
     glm::vec3 c = glm::vec3(light_view * glm::vec4(centre, 1.0f));
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
+    c = glm::floor(c / step) * step;
     const glm::mat4 projection =
         glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - radius - kCasterReach, c.z + radius);
     view.light_view_proj = projection * light_view;
@@ -94,11 +102,20 @@ void ShadowMap::fit(FrameView& view, const glm::vec3& direction, float shadow_di
     view.caster_sweep = dir * kCasterReach;
 }
 
-void ShadowMap::begin() const {
+void ShadowMap::begin(bool clear) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowMap::copy_from(const ShadowMap& from) const { copy_from(from, {0, 0, size_, size_}); }
+
+void ShadowMap::copy_from(const ShadowMap& from, const glm::ivec4& t) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(t.x, t.y, t.z, t.w, t.x, t.y, t.z, t.w, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
 }  // namespace bt::frontend

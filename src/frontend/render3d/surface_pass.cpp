@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "frontend/render3d/frame_view.h"
 #include "frontend/render3d/frustum.h"
+#include "frontend/render3d/shadow_cache.h"
+#include "frontend/render3d/shadow_map.h"
 
 namespace bt::frontend {
 
@@ -65,11 +67,11 @@ bool SurfacePass::init(std::string& error) {
 }
 
 void SurfacePass::add(const GpuMesh* mesh, const Material* material, const glm::mat4& world, bool cast_shadows,
-                      bool receive_shadows) {
+                      bool receive_shadows, const void* key) {
     if (!mesh || mesh->index_count == 0) return;
     const bool mirrored = glm::determinant(glm::mat3(world)) < 0.0f;
     items_.push_back(
-        {mesh, material, world, mesh->bounds.transformed(world), cast_shadows, receive_shadows, mirrored});
+        {mesh, material, world, mesh->bounds.transformed(world), cast_shadows, receive_shadows, mirrored, key});
 }
 
 float SurfacePass::distance_to_eye(const Bounds& b, const FrameView& view) const {
@@ -95,8 +97,12 @@ void SurfacePass::build_batches(const std::vector<std::size_t>& order, bool by_m
         batch.near = std::min(batch.near, near);
         Instance inst;
         std::memcpy(inst.model, glm::value_ptr(item.world), sizeof inst.model);
-        const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.world));
-        std::memcpy(inst.normal, glm::value_ptr(normal), sizeof inst.normal);
+        if (by_material) {  // the shadow pass needs no normals
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(item.world));
+            std::memcpy(inst.normal, glm::value_ptr(normal), sizeof inst.normal);
+        } else {
+            std::memset(inst.normal, 0, sizeof inst.normal);
+        }
         staging_.push_back(inst);
     }
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -141,7 +147,69 @@ void SurfacePass::draw_shadows(const FrameView& view, PassStats& stats) {
             shown.intersects_swept(item.world_bounds, view.caster_sweep))
             casters_.push_back(i);
     }
-    order_ = casters_;
+    draw_casters(view, casters_, stats);
+}
+
+GLuint SurfacePass::draw_shadows_cached(const FrameView& view, ShadowCache& cache, const ShadowMap& frame,
+                                        PassStats& stats, PassStats& held) {
+    // The still casters are kept by the sun's box alone, so turning the camera leaves the cache
+    // as it is; the moving ones as draw_shadows() keeps them.
+    const Frustum box(view.light_view_proj), shown(view.shadowed_view_proj);
+    cache.next_frame();
+    casters_.clear();
+    still_.clear();
+    moving_.clear();
+    still_keys_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const SurfaceItem& item = items_[i];
+        if (!item.cast_shadows || transparent(item.material) || !box.intersects(item.world_bounds)) continue;
+        if (item.key && cache.still(item.key, item.mesh, item.world)) {
+            still_.push_back(i);
+            still_keys_.push_back(item.key);
+            casters_.push_back(i);
+        } else if (shown.intersects_swept(item.world_bounds, view.caster_sweep)) {
+            moving_.push_back(i);
+            casters_.push_back(i);
+        }
+    }
+    if (cache.stale(view.light_view_proj, still_keys_)) {
+        cache.map().begin();
+        still_drawn_ = {};
+        draw_casters(view, still_, still_drawn_);
+        stats.draw_calls += still_drawn_.draw_calls;
+        stats.triangles += still_drawn_.triangles;
+    }
+    held.draw_calls += still_drawn_.draw_calls;
+    held.triangles += still_drawn_.triangles;
+    if (moving_.empty()) return cache.map().texture();
+    // The texels the moving casters can cover: their boxes in the map, a texel wider all round.
+    glm::vec2 low(1.0f), high(-1.0f);
+    for (std::size_t i : moving_) {
+        const Bounds& b = items_[i].world_bounds;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p((corner & 1) ? b.max.x : b.min.x, (corner & 2) ? b.max.y : b.min.y,
+                              (corner & 4) ? b.max.z : b.min.z);
+            const glm::vec2 clip(view.light_view_proj * glm::vec4(p, 1.0f));
+            low = glm::min(low, clip);
+            high = glm::max(high, clip);
+        }
+    }
+    const float texels = static_cast<float>(frame.size());
+    const glm::ivec2 from = glm::clamp(glm::ivec2(glm::floor((low * 0.5f + 0.5f) * texels)) - 1, 0, frame.size());
+    const glm::ivec2 to = glm::clamp(glm::ivec2(glm::ceil((high * 0.5f + 0.5f) * texels)) + 1, 0, frame.size());
+    cache.restore(frame, {from.x, from.y, to.x, to.y});
+    frame.begin(false);
+    PassStats moved;
+    draw_casters(view, moving_, moved);
+    stats.draw_calls += moved.draw_calls;
+    stats.triangles += moved.triangles;
+    held.draw_calls += moved.draw_calls;
+    held.triangles += moved.triangles;
+    return frame.texture();
+}
+
+void SurfacePass::draw_casters(const FrameView& view, const std::vector<std::size_t>& casters, PassStats& stats) {
+    order_ = casters;
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::size_t a, std::size_t b) { return items_[a].mesh < items_[b].mesh; });
     distance_.clear();

@@ -28,6 +28,8 @@
 namespace bt::frontend {
 
 struct FrameView;
+class ShadowCache;
+class ShadowMap;
 
 struct SurfaceItem {
     const GpuMesh* mesh = nullptr;
@@ -37,6 +39,7 @@ struct SurfaceItem {
     bool cast_shadows = true;
     bool receive_shadows = true;
     bool mirrored = false;  // a negative scale: the winding flips
+    const void* key = nullptr;  // what drew it, stable from frame to frame (for the shadow cache)
 };
 
 struct PassStats {
@@ -56,9 +59,16 @@ public:
     void clear() { items_.clear(); }
     // Adds an item (a null mesh is skipped); each pass culls the items against its own view.
     void add(const GpuMesh* mesh, const Material* material, const glm::mat4& world, bool cast_shadows,
-             bool receive_shadows);
+             bool receive_shadows, const void* key = nullptr);
 
+    // Every caster into the bound map.
     void draw_shadows(const FrameView& view, PassStats& stats);
+    // The same map with `cache`: its still casters drawn into the cache's map when it is stale,
+    // the moving ones over a copy of it in `frame`. Returns the map to sample (the cache's own
+    // when nothing moves). `stats` counts what was drawn this frame, `held` every caster the
+    // map shows (the still ones as last drawn into the cache).
+    GLuint draw_shadows_cached(const FrameView& view, ShadowCache& cache, const ShadowMap& frame, PassStats& stats,
+                               PassStats& held);
     // Needs the textures of the items' materials from `cache`; `shadow_map` 0 without shadows.
     void draw_opaque(const FrameView& view, GpuCache& cache, GLuint shadow_map, PassStats& stats);
     void draw_transparent(const FrameView& view, GpuCache& cache, GLuint shadow_map, PassStats& stats);
@@ -89,6 +99,8 @@ private:
 
     // Uploads the instances of `order` (item indices) into `buffer`, grouped into batches.
     void build_batches(const std::vector<std::size_t>& order, bool by_material, GLuint buffer);
+    // Draws `casters` (item indices) into the bound map, batched by mesh.
+    void draw_casters(const FrameView& view, const std::vector<std::size_t>& casters, PassStats& stats);
     void draw_batch(const Batch& batch, GLuint buffer, PassStats& stats);
     // Draws batches_ (their instances in `buffer`), each with the surface variant it needs.
     void draw_lit(const FrameView& view, GpuCache& cache, GLuint shadow_map, GLuint buffer, PassStats& stats);
@@ -114,6 +126,9 @@ private:
     std::vector<SurfaceItem> items_;
     std::vector<std::size_t> order_;
     std::vector<std::size_t> casters_;
+    std::vector<std::size_t> still_, moving_;
+    std::vector<const void*> still_keys_;
+    PassStats still_drawn_;  // what the cache's map held when last drawn
     std::vector<float> distance_;  // per item, from the eye, for the pass being drawn
     std::vector<int> view_lights_; // the point lights (of the view's) whose reach is in view
     std::vector<Instance> staging_;

@@ -1,5 +1,6 @@
 #include "frontend/ui/ui_renderer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -78,6 +79,7 @@ struct UiRenderer::Impl {
     AtlasTextures pages;
     std::size_t vbo_capacity = 0;
     int draw_calls = 0;
+    float covered_share = 0.0f;
     bool ready = false;
 
     ~Impl() {
@@ -127,9 +129,17 @@ bool UiRenderer::init(std::string& error) {
 void UiRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     Impl& m = *impl_;
     m.draw_calls = 0;
+    m.covered_share = 0.0f;
     if (!m.ready || viewport.x <= 0 || viewport.y <= 0) return;
     m.batcher.build(engine, viewport, m.batch);
     if (m.batch.vertices().empty()) return;
+    const std::vector<UiVertex>& v = m.batch.vertices();
+    double area = 0.0;
+    for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+        const glm::vec2 a = v[i + 1].pos - v[i].pos, b = v[i + 2].pos - v[i].pos;
+        area += 0.5 * std::abs(static_cast<double>(a.x * b.y - a.y * b.x));
+    }
+    m.covered_share = static_cast<float>(area / (static_cast<double>(viewport.x) * viewport.y));
     m.pages.upload(m.batcher.atlas());
 
     OverlayState overlay(viewport);
@@ -154,5 +164,6 @@ void UiRenderer::draw(Engine& engine, glm::ivec2 viewport) {
 }
 
 int UiRenderer::draw_calls() const { return impl_->draw_calls; }
+float UiRenderer::covered_share() const { return impl_->covered_share; }
 
 }  // namespace bt::frontend

@@ -26,6 +26,8 @@ public:
     void draw(Engine& engine, glm::ivec2 viewport);
     // Draw calls of the last draw().
     int draw_calls() const;
+    // The pixels the last draw() blended, over the viewport's (overlaps counted each time).
+    float covered_share() const;
 
 private:
     struct Impl;
