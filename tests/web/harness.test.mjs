@@ -4,7 +4,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFile, readdir } from 'node:fs/promises';
+import { cp, readFile, readdir, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { blankReason, downscale, meanDifference, pictureStats } from './lib/picture.mjs';
@@ -79,20 +79,26 @@ describe('frame figures', () => {
   });
 });
 
-const base = process.env.WEB_TEST_FIXTURE_URL;
+// WEB_TEST_OUT is served at WEB_TEST_OUT_URL; each run plays its own copy of the stand-in there,
+// which the run's new-build step changes as a new build put on the server would.
+const base = process.env.WEB_TEST_OUT_URL;
 const out = process.env.WEB_TEST_OUT || path.join(here, '..', '..', 'build', 'web-test', 'self-check');
 
-function drive(query, dir) {
+async function drive(name, query) {
+  const dir = path.join(out, name), site = path.join(dir, 'site');
+  await rm(site, { recursive: true, force: true });
+  await cp(path.join(here, 'fixture'), site, { recursive: true });
   return new Promise((resolve) => {
-    execFile(process.execPath, [path.join(here, 'drive.mjs'), base + query, dir], { timeout: 400_000 },
-      (error, stdout, stderr) => resolve({ code: error ? error.code : 0, stdout, stderr }));
+    execFile(process.execPath, [path.join(here, 'drive.mjs'), `${base}${name}/site/${query}`, dir],
+      { timeout: 400_000, env: { ...process.env, WEB_TEST_SITE: site } },
+      (error, stdout, stderr) => resolve({ code: error ? error.code : 0, stdout, stderr, dir }));
   });
 }
 
-describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WEB_TEST_FIXTURE_URL is not set' }, () => {
+describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WEB_TEST_OUT_URL is not set' }, () => {
   it('the whole run passes every step of the driver\'s list and writes its figures', async () => {
-    const dir = path.join(out, 'pass');
-    const run = await drive('', dir);
+    const run = await drive('pass', '');
+    const { dir } = run;
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /web-test: passed/);
     // The driver names its steps before the first; each must then pass, in that order.
@@ -101,9 +107,8 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     const names = list[1].split(' ');
     const passed = [...run.stdout.matchAll(/^web-test: ok {3}(\d\d) (\S+) .*$/gm)];
     assert.deepEqual(passed.map((m) => `${m[1]} ${m[2]}`), names.map((n, i) => `${String(i + 1).padStart(2, '0')} ${n}`));
-    // The stand-in has no manifest and no service worker; every other step is played on it.
     const skipped = passed.filter((m) => / SKIP: /.test(m[0])).map((m) => m[2]);
-    assert.deepEqual(skipped, ['app-manifest', 'offline-reload', 'new-build']);
+    assert.deepEqual(skipped, [], 'steps the stand-in let pass unplayed');
     const shots = new Set(await readdir(dir));
     const missing = names.map((n, i) => `${String(i + 1).padStart(2, '0')}-${n}.png`).filter((f) => !shots.has(f));
     assert.deepEqual(missing, [], 'a picture for every step');
@@ -130,7 +135,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {
-      const run = await drive(`?fail=${what}`, path.join(out, what));
+      const run = await drive(what, `?fail=${what}`);
       assert.equal(run.code, 1, run.stdout + run.stderr);
       assert.match(run.stdout, message);
     });
