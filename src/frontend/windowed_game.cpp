@@ -126,7 +126,12 @@ void WindowedGame::sync_screen_size() {
 bool WindowedGame::pump_events() {
     // A full-screen advert that has just come up lets go of what the player held.
     if (ads_->begin_frame(window_.drawable_size())) input_.release_all();
-    if (UiService* ui = engine_.service<UiService>()) ui->set_top_inset(ads_->top_band());  // clear of a top banner
+    if (UiService* ui = engine_.service<UiService>()) {
+        const UiService::Insets& in = ui->safe_insets();
+        const glm::vec2 px(window_.drawable_size());
+        ads_->set_safe_area({{in.left, in.top}, px - glm::vec2(in.left + in.right, in.top + in.bottom)});
+        ui->set_top_inset(ads_->top_band());  // clear of a top banner
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) closed_ = true;
@@ -159,6 +164,8 @@ void WindowedGame::draw() {
     bool drew_scene = false;
 #ifdef BT_SCENE_RENDERER
     if (renderers_->scene) {
+        const glm::ivec2 points = window_.window_size();
+        if (points.x > 0) renderers_->scene->set_pixel_ratio(static_cast<float>(size.x) / static_cast<float>(points.x));
         renderers_->scene->draw(engine_, size);
         const SceneRenderer::Stats& s = renderers_->scene->stats();
         stats_.scene_draw_calls = s.draw_calls;

@@ -77,6 +77,7 @@ const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, i
 const MIN_STICK_WALK_M = 0.5;
 // The 3D world's pixels are capped near this, however dense the screen; the UI is not.
 const MAX_WORLD_PIXELS = 2.0e6;
+const MAX_WORLD_PIXEL_RATIO = 2;  // a denser screen gets the world at this many device pixels to the CSS pixel
 // A phone held upright, then sideways (CSS pixels, 3 device pixels each).
 const PHONE_UPRIGHT = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true };
 const PHONE_SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true };
@@ -617,7 +618,7 @@ async function main() {
     }
 
     // The canvas holds every device pixel (the UI's); the world is drawn at renderScale of the
-    // largest size of the canvas's shape within MAX_WORLD_PIXELS.
+    // largest size of the canvas's shape within MAX_WORLD_PIXELS and MAX_WORLD_PIXEL_RATIO.
     async function renderScale(size, dpr) {
       await canvasFills(size);
       const s = await page.evaluate(() => {
@@ -629,7 +630,8 @@ async function main() {
         run.fail(`the game draws its UI at ${JSON.stringify(s.canvasSize)}, not the ${device.join('x')} device pixels`);
       }
       if (!(s.renderScale >= 0.5 && s.renderScale <= 1)) run.fail(`renderScale ${s.renderScale} is outside 0.5..1`);
-      const shrink = Math.min(1, Math.sqrt(MAX_WORLD_PIXELS / (device[0] * device[1])));
+      const dense = Math.min(1, MAX_WORLD_PIXEL_RATIO / dpr);
+      const shrink = Math.min(1, Math.sqrt(MAX_WORLD_PIXELS / (device[0] * device[1])), dense);
       const want = device.map((d) => Math.floor(d * shrink) * s.renderScale);
       const [w, h] = s.renderSize || [];
       if (!(Math.abs(w - want[0]) <= 1.5 && Math.abs(h - want[1]) <= 1.5)) {

@@ -1,6 +1,9 @@
 // AdLayout: where the adverts the SDK stand-in has on screen sit in the window, in screen
 // pixels (origin top-left, y down). Sizes are the SDK's density-independent units; the window
 // counts as a phone held sideways, 480 units tall, so a unit is viewport height / 480 pixels.
+// `safe` is the part of the window the phone does not draw over (notch, rounded corners, home
+// indicator): banners, cards and buttons stay inside it; a full-screen advert's backdrop still
+// covers the whole window. An empty `safe` is the whole window.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -28,8 +31,10 @@ public:
     static constexpr float kScreenUnits = 480;  // the window's height in the SDK's units
 
     static float unit(glm::ivec2 viewport);     // pixels per unit
-    static UiRect banner(const ads::ShownBanner& banner, glm::ivec2 viewport);
-    static FullScreenLayout full_screen(const ads::ShownFullScreen& ad, glm::ivec2 viewport);
+    static UiRect banner(const ads::ShownBanner& banner, glm::ivec2 viewport, const UiRect& safe = {});
+    static FullScreenLayout full_screen(const ads::ShownFullScreen& ad, glm::ivec2 viewport, const UiRect& safe = {});
+    // `safe` within the viewport, or the whole viewport when it is empty or outside.
+    static UiRect safe_area(glm::ivec2 viewport, const UiRect& safe);
 };
 
 }  // namespace bt::frontend

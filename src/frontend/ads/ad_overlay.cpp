@@ -57,7 +57,7 @@ bool AdOverlay::begin_frame(glm::ivec2 viewport) {
 float AdOverlay::top_band() const {
     float band = 0;
     for (const ads::ShownBanner& b : screen_.banners) {
-        const UiRect r = AdLayout::banner(b, viewport_);
+        const UiRect r = AdLayout::banner(b, viewport_, safe_);
         if (r.min.y <= 0.5f) band = std::max(band, r.max().y);
     }
     return band;
@@ -65,20 +65,20 @@ float AdOverlay::top_band() const {
 
 AdOverlay::Press AdOverlay::target_at(glm::vec2 p) const {
     if (screen_.full_screen) {
-        const FullScreenLayout l = AdLayout::full_screen(*screen_.full_screen, viewport_);
+        const FullScreenLayout l = AdLayout::full_screen(*screen_.full_screen, viewport_, safe_);
         if (l.close.contains(p)) return {Target::Close, 0};
         if (l.proceed.contains(p)) return {Target::Proceed, 0};
         return {};
     }
     // The last banner made is drawn on top.
     for (auto it = screen_.banners.rbegin(); it != screen_.banners.rend(); ++it)
-        if (AdLayout::banner(*it, viewport_).contains(p)) return {Target::Banner, it->id};
+        if (AdLayout::banner(*it, viewport_, safe_).contains(p)) return {Target::Banner, it->id};
     return {};
 }
 
 std::optional<UiRect> AdOverlay::close_rect() const {
     if (!screen_.full_screen) return std::nullopt;
-    return AdLayout::full_screen(*screen_.full_screen, viewport_).close;
+    return AdLayout::full_screen(*screen_.full_screen, viewport_, safe_).close;
 }
 
 bool AdOverlay::pointer_down(int64_t pointer, glm::vec2 p) {
@@ -148,7 +148,7 @@ void AdOverlay::draw(glm::ivec2 viewport) {
     refresh();
     if (!renderer_) return;
     canvas_->clear();
-    AdPainter::paint(screen_, now(), viewport, *canvas_);
+    AdPainter::paint(screen_, now(), viewport, *canvas_, safe_);
     renderer_->draw(*canvas_, viewport);
 }
 

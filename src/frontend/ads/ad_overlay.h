@@ -55,6 +55,9 @@ public:
     // video on. True when a full-screen advert has come up since the last frame (the game's
     // held keys and drags should be let go).
     bool begin_frame(glm::ivec2 viewport);
+    // The part of the window clear of the notch and the home indicator, viewport pixels (empty:
+    // all of it). Banners, the advert's card and its buttons stay inside it.
+    void set_safe_area(const UiRect& safe) { safe_ = safe; }
     bool covers_game() const;
     // How far down from the top edge the shown banners reach (0 when none sits at the top), in
     // viewport pixels: the game's UI keeps clear of it.
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<AdRenderer> renderer_;
     ads::AdScreen screen_;
     glm::ivec2 viewport_{0};
+    UiRect safe_;
     bool covered_ = false;
     std::map<int64_t, Press> pressed_;  // what each pointer went down on
 };

@@ -32,13 +32,14 @@ void button(const UiRect& r, const AdCreative& c, AdCanvas& canvas) {
 
 }  // namespace
 
-void AdPainter::paint(const ads::AdScreen& screen, double now, glm::ivec2 viewport, AdCanvas& canvas) {
-    for (const ads::ShownBanner& b : screen.banners) banner(b, viewport, canvas);
-    if (screen.full_screen) full_screen(*screen.full_screen, now, viewport, canvas);
+void AdPainter::paint(const ads::AdScreen& screen, double now, glm::ivec2 viewport, AdCanvas& canvas,
+                      const UiRect& safe) {
+    for (const ads::ShownBanner& b : screen.banners) banner(b, viewport, safe, canvas);
+    if (screen.full_screen) full_screen(*screen.full_screen, now, viewport, safe, canvas);
 }
 
-void AdPainter::banner(const ads::ShownBanner& b, glm::ivec2 viewport, AdCanvas& canvas) {
-    const UiRect r = AdLayout::banner(b, viewport);
+void AdPainter::banner(const ads::ShownBanner& b, glm::ivec2 viewport, const UiRect& safe, AdCanvas& canvas) {
+    const UiRect r = AdLayout::banner(b, viewport, safe);
     if (r.size.x < 4 || r.size.y < 4) return;
     const AdCreative& c = creative_for(b.unit);
     const float u = AdLayout::unit(viewport);
@@ -78,8 +79,9 @@ void AdPainter::banner(const ads::ShownBanner& b, glm::ivec2 viewport, AdCanvas&
     badge({r.min + glm::vec2(4 * u), {24 * u, 16 * u}}, canvas);
 }
 
-void AdPainter::full_screen(const ads::ShownFullScreen& ad, double now, glm::ivec2 viewport, AdCanvas& canvas) {
-    const FullScreenLayout l = AdLayout::full_screen(ad, viewport);
+void AdPainter::full_screen(const ads::ShownFullScreen& ad, double now, glm::ivec2 viewport, const UiRect& safe,
+                            AdCanvas& canvas) {
+    const FullScreenLayout l = AdLayout::full_screen(ad, viewport, safe);
     const AdCreative& c = creative_for(ad.unit);
     const float u = AdLayout::unit(viewport);
     canvas.rect(l.screen, kBackdrop);

@@ -7,18 +7,22 @@
 #include <glm/vec2.hpp>
 
 #include "frontend/ads/ad_canvas.h"
+#include "engine/ui/ui_rect.h"
 #include "sdk/ads/ad_screen.h"
 
 namespace bt::frontend {
 
 class AdPainter {
 public:
-    // `now` is the SDK's clock (engine seconds), for the video and its countdown.
-    static void paint(const ads::AdScreen& screen, double now, glm::ivec2 viewport, AdCanvas& canvas);
+    // `now` is the SDK's clock (engine seconds), for the video and its countdown; `safe` the
+    // part of the window clear of the notch and the home indicator (AdLayout).
+    static void paint(const ads::AdScreen& screen, double now, glm::ivec2 viewport, AdCanvas& canvas,
+                      const UiRect& safe = {});
 
 private:
-    static void banner(const ads::ShownBanner& banner, glm::ivec2 viewport, AdCanvas& canvas);
-    static void full_screen(const ads::ShownFullScreen& ad, double now, glm::ivec2 viewport, AdCanvas& canvas);
+    static void banner(const ads::ShownBanner& banner, glm::ivec2 viewport, const UiRect& safe, AdCanvas& canvas);
+    static void full_screen(const ads::ShownFullScreen& ad, double now, glm::ivec2 viewport, const UiRect& safe,
+                            AdCanvas& canvas);
 };
 
 }  // namespace bt::frontend

@@ -75,6 +75,13 @@ glm::ivec2 RenderScaleGovernor::base_size(glm::ivec2 viewport, double max_pixels
                     glm::ivec2(1));
 }
 
+double RenderScaleGovernor::max_pixels_for(glm::ivec2 viewport, float pixel_ratio) {
+    const double pixels = static_cast<double>(viewport.x) * static_cast<double>(viewport.y);
+    if (!(pixel_ratio > kMaxPixelRatio)) return kMaxPixels;
+    const double share = static_cast<double>(kMaxPixelRatio) / static_cast<double>(pixel_ratio);
+    return std::min(kMaxPixels, pixels * share * share);
+}
+
 glm::ivec2 RenderScaleGovernor::scaled_size(glm::ivec2 viewport, float scale, double max_pixels) {
     const glm::vec2 base(base_size(viewport, max_pixels));
     return glm::max(glm::ivec2(base * scale + 0.5f), glm::ivec2(1));

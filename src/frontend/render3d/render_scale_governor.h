@@ -53,6 +53,11 @@ public:
     // the same shape that fits, so a dense phone screen is not drawn pixel for pixel.
     static glm::ivec2 base_size(glm::ivec2 viewport, double max_pixels = kMaxPixels);
     static constexpr double kMaxPixels = 2.0e6;
+    // A screen with more device pixels to the point than this draws the world at this density:
+    // past it a phone's extra pixels are too small to see in a moving 3D picture.
+    static constexpr float kMaxPixelRatio = 2.0f;
+    // The most pixels the world gets on a screen of `pixel_ratio` device pixels to the point.
+    static double max_pixels_for(glm::ivec2 viewport, float pixel_ratio);
     // base_size() at `scale`, at least 1x1.
     static glm::ivec2 scaled_size(glm::ivec2 viewport, float scale, double max_pixels = kMaxPixels);
 

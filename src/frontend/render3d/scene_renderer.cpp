@@ -71,6 +71,7 @@ struct SceneRenderer::Impl {
     bool told_target = false;
     long frame = 0;
     int asset_unloads = 0;         // the asset cache's unloads last seen
+    float pixel_ratio = 1.0f;      // device pixels to the point
     Material terrain_material{"Terrain", Shading::Lit};
 
     void build_view(FrameView& v, const Camera& camera, glm::ivec2 size) const;
@@ -106,6 +107,8 @@ void SceneRenderer::set_quality(int level) {
 }
 
 RenderScaleGovernor& SceneRenderer::governor() { return impl_->governor; }
+
+void SceneRenderer::set_pixel_ratio(float ratio) { impl_->pixel_ratio = ratio > 0.0f ? ratio : 1.0f; }
 
 const LightItem* SceneRenderer::Impl::sun() const {
     const LightItem* first = nullptr;
@@ -215,7 +218,8 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
     m.preset = m.level_preset.stepped_down(m.governor.quality_drop());
     stats_.render_scale = m.governor.scale();
     stats_.quality_drop = m.governor.quality_drop();
-    stats_.render_size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale());
+    const double max_pixels = RenderScaleGovernor::max_pixels_for(viewport, m.pixel_ratio);
+    stats_.render_size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale(), max_pixels);
 
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -245,7 +249,7 @@ void SceneRenderer::draw(Engine& engine, glm::ivec2 viewport) {
 
     // The world at its share of the viewport's pixels (all of them at scale 1), offscreen, then
     // stretched over the viewport. Only a driver that refuses the target draws it in place.
-    glm::ivec2 size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale());
+    glm::ivec2 size = RenderScaleGovernor::scaled_size(viewport, m.governor.scale(), max_pixels);
     std::string target_error;
     const bool offscreen = m.target.ensure(size, target_error);
     if (!offscreen) {

@@ -33,6 +33,9 @@ public:
     // fixed. The world is drawn offscreen at RenderScaleGovernor::scaled_size() of the
     // viewport and stretched over it; the quality preset's own scale is the governor's ceiling.
     RenderScaleGovernor& governor();
+    // Device pixels to the point of the screen drawn on (the drawable's size over the window's);
+    // above RenderScaleGovernor::kMaxPixelRatio the world's base size is held to that density.
+    void set_pixel_ratio(float ratio);
 
     struct Stats {
         int draw_calls = 0;   // of every pass, the shadow map's included

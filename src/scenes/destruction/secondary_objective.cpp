@@ -1,6 +1,6 @@
 // The secondary objective dialog: a dark banner below the pause button, between the task list
 // and the coin counters, on a canvas of its own over the HUD. A glowing ring stands for the
-// checkpoints, the text sits on the banner's first child, OK closes it early, and a thin bar
+// checkpoints, the text sits on the banner's first child, OK (at its left end) closes it early, and a thin bar
 // runs down over the 8 seconds after which it closes by itself.
 #include <glm/vec4.hpp>
 
@@ -22,13 +22,15 @@ void build_secondary_objective(Scene& scene, Gameplay_Script_Handler& gsh) {
     // Right of the middle: the task list ends 250 units left of it, the coins start 370 right.
     Ui banner = canvas.child("secObjective_dailoug");
     banner.at({0.5f, 1}, {60, -162}, kSize).image("hint_panel", kBanner);
-    Ui text = label(banner, "Text", "", {0.5f, 0.5f}, {10, 6}, {400, 88}, 25);
+    Ui text = label(banner, "Text", "", {0.5f, 0.5f}, {10, 6}, {388, 88}, 25);
     text.label()->color = glm::vec4(1.0f);
 
-    Ui icon = banner.child("Ring_Icon").at({0, 0.5f}, {58, 4}, {68, 68}).image("ring_icon", kRingTint);
+    Ui icon = banner.child("Ring_Icon").at({1, 0.5f}, {-52, 4}, {68, 68}).image("ring_icon", kRingTint);
     icon.child("Spark").at({0.5f, 0.5f}, {0, 0}, {20, 20}).image("circle", {0.8f, 1.0f, 1.0f, 1.0f});
 
-    Ui ok = labelled_button(banner, "Ok_Button", "OK", {1, 0.5f}, {-52, 4}, {76, 52}, gsh, "Ok_dailoug_pressedSec");
+    // Big enough for a thumb on a phone (48 CSS px at the smallest canvas scale), at the end away
+    // from the camera buttons.
+    Ui ok = labelled_button(banner, "Ok_Button", "OK", {0, 0.5f}, {58, 4}, {96, 80}, gsh, "Ok_dailoug_pressedSec");
     ok.object().find_child("Label")->get_component<Text>()->font_size = 24;
 
     Ui timer = banner.child("Timer").at({0.5f, 0}, {-kSize.x * 0.5f + 24, 11}, {kSize.x - 48, 5});

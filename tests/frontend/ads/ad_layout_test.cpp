@@ -81,6 +81,42 @@ TEST(AdLayout, FullScreenAdvertButtonsAreInsideAndApart) {
     }
 }
 
+// A phone held sideways with its notch on the left and its home indicator at the foot: the
+// adverts keep out of both, and a full-screen advert's backdrop still covers the whole screen.
+TEST(AdLayout, AdvertsKeepInsideThePhonesSafeArea) {
+    const glm::ivec2 screen{2532, 1170};
+    const UiRect safe{{141, 0}, {2532 - 141 - 141, 1170 - 63}};
+    auto inside = [&](const UiRect& r) {
+        return r.min.x >= safe.min.x && r.min.y >= safe.min.y && r.max().x <= safe.max().x + 0.5f &&
+               r.max().y <= safe.max().y + 0.5f;
+    };
+    for (AdPosition position : {AdPosition::Top, AdPosition::Bottom, AdPosition::TopLeft, AdPosition::TopRight,
+                                AdPosition::BottomLeft, AdPosition::BottomRight, AdPosition::Center}) {
+        for (AdSize size : {AdSize::smart_banner(), AdSize::medium_rectangle()}) {
+            SCOPED_TRACE(std::string(bt::ads::position_name(position)) + (size.full_width ? " smart" : " rectangle"));
+            const UiRect r = AdLayout::banner(banner(size, position), screen, safe);
+            EXPECT_TRUE(inside(r)) << r.min.x << "," << r.min.y << " " << r.size.x << "x" << r.size.y;
+            if (size.full_width) {
+                EXPECT_EQ(r.size.x, safe.size.x) << "the smart banner spans the safe width";
+            }
+        }
+    }
+    for (auto format : {bt::ads::AdFormat::Interstitial, bt::ads::AdFormat::Rewarded, bt::ads::AdFormat::AppOpen}) {
+        SCOPED_TRACE(std::string(bt::ads::format_name(format)));
+        bt::ads::ShownFullScreen ad;
+        ad.format = format;
+        const auto l = AdLayout::full_screen(ad, screen, safe);
+        EXPECT_EQ(l.screen, (UiRect{{0, 0}, glm::vec2(screen)}));
+        for (const UiRect& r : {l.card, l.close, l.cta, l.timer, l.footer}) EXPECT_TRUE(inside(r));
+        if (format == bt::ads::AdFormat::AppOpen) {
+            EXPECT_TRUE(inside(l.proceed));
+        }
+    }
+    // No safe area, or one outside the screen: the whole screen.
+    EXPECT_EQ(AdLayout::safe_area(screen, {}), (UiRect{{0, 0}, glm::vec2(screen)}));
+    EXPECT_EQ(AdLayout::safe_area(screen, {{3000, 0}, {100, 100}}), (UiRect{{0, 0}, glm::vec2(screen)}));
+}
+
 TEST(AdCreative, TheSameUnitAlwaysShowsTheSameAdvert) {
     EXPECT_EQ(&bt::frontend::creative_for("bt-inter-1"), &bt::frontend::creative_for("bt-inter-1"));
     EXPECT_FALSE(bt::frontend::creative_for("bt-inter-1").headline.empty());

@@ -123,6 +123,29 @@ TEST(RenderScaleGovernor, BaseSizeKeepsSmallViewportsAndShrinksDenseOnes) {
     EXPECT_EQ(G::scaled_size({1, 1}, 0.25f), glm::ivec2(1, 1));
 }
 
+// A screen denser than 2 device pixels to the point gets the world at 2 to the point (within
+// the 2 MP ceiling); desktops and 2x screens keep the ceiling alone.
+TEST(RenderScaleGovernor, DenseScreensDrawTheWorldAtTwoPixelsToThePoint) {
+    struct Case {
+        glm::ivec2 viewport;
+        float ratio;
+        glm::ivec2 base;
+    } cases[] = {
+        {{1280, 720}, 1.0f, {1280, 720}},
+        {{2560, 1440}, 2.0f, G::base_size({2560, 1440})},  // the ceiling alone
+        {{2532, 1170}, 3.0f, {1688, 780}},                 // 844 x 390 points
+        {{1170, 2532}, 3.0f, {780, 1688}},
+        {{3200, 1440}, 3.5f, {1828, 822}},
+        {{0, 0}, 3.0f, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.viewport.x) + " at " + std::to_string(c.ratio));
+        const glm::ivec2 base = G::base_size(c.viewport, G::max_pixels_for(c.viewport, c.ratio));
+        EXPECT_NEAR(base.x, c.base.x, 1);
+        EXPECT_NEAR(base.y, c.base.y, 1);
+    }
+}
+
 // Step down in order: the lights, then a lighter shadow map, the shadows themselves last.
 TEST(QualityPresetStepDown, ShadowsGoLast) {
     const QualityPreset ultra = QualityPreset::for_level(5);

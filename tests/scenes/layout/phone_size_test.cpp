@@ -11,6 +11,7 @@
 
 #include "app/game_setup.h"
 #include "engine/core/game_object.h"
+#include "engine/device/device.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
@@ -120,6 +121,12 @@ TEST(PhoneSizes, TheMenuCanBeReadAndPressed) {
     run(4.5);
     auto& menu = *engine->find_object_of_type<Menus_Script_Handler>();
     check("menu: main");
+    if (auto* device = engine->service<Device>()) device->press_back();
+    run(0.5);
+    ASSERT_TRUE(menu.Exit_screen && menu.Exit_screen->active_in_hierarchy()) << "the back key asks whether to leave";
+    check("menu: the exit question");
+    menu.ExitNo();
+    run(0.5);
     menu.playButton();
     run(0.5);
     check("menu: modes");
@@ -135,6 +142,7 @@ TEST(PhoneSizes, TheMenuCanBeReadAndPressed) {
     menu.selected_Mode3();
     run(0.5);
     check("menu: quest levels");
+
     engine->load_scene_now(LayoutGame::kEmptyScene);
     GameConstants::Mode2 = false;
     Menus_Script_Handler::ismode3 = false;
@@ -175,6 +183,18 @@ TEST(PhoneSizes, PlayAndItsPanelsCanBeReadAndPressed) {
              gsh(g).level_complete_dailoug(1);
              g.run(3);
          }},
+        {"town: rating prompt", [](LayoutGame& g) {
+             play_level(g);
+             gsh(g).level_complete_dailoug(1);
+             g.run(3);
+             press(g, "Dialogs", "Complete_Panel/Window/Rate_Button");
+             g.run(1);
+         }},
+        {"town: secondary objective", [](LayoutGame& g) {
+             play_level(g);
+             gsh(g).ShowSecondaryObjective("Knock the bins over before the van comes");
+             g.run(1.5);
+         }},
         {"town: level failed", [](LayoutGame& g) {
              play_level(g);
              gsh(g).level_fail_dailoug(0);
@@ -188,6 +208,18 @@ TEST(PhoneSizes, PlayAndItsPanelsCanBeReadAndPressed) {
              g.start_quest(0);
              g.run(5);
              gph(g).Pause();
+             g.run(2);
+         }},
+        {"farm: horns", [](LayoutGame& g) {
+             g.start_quest(0);
+             g.run(5);
+             gph(g).hornSelection();
+             g.run(1);
+         }},
+        {"farm: quest won", [](LayoutGame& g) {
+             g.start_quest(0);
+             g.run(5);
+             gph(g).setValue();
              g.run(2);
          }},
         {"farm: quest failed", [](LayoutGame& g) {
