@@ -128,7 +128,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['away', /FAIL \d\d put-away: the sound is running, not suspended/],
     ['portrait', /FAIL \d\d phone-upright: game time went on while upright/],
     ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
-    ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 2080x961/],
+    ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 1688x780/],
     ['stick', /FAIL \d\d phone-farm-stick: holding the stick \d+ ms walked the dog 0\.00 m/],
     ['notice', /FAIL \d\d blocked-storage: the menu says "", not "Progress can't be saved on this device right now"/],
     ['tab', /FAIL \d\d second-tab: the second tab shows "", not that the game is open in another tab; its store uses: open barktown-settings/],
