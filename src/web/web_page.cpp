@@ -22,13 +22,11 @@ EM_JS(void, js_publish, (const char* json), {
     window.barktown = Object.assign(window.barktown || {}, JSON.parse(UTF8ToString(json)));
 });
 
-// window.open gives null when the browser blocked the tab; the page it opens gets no hold on
-// this one.
-EM_JS(int, js_open_tab, (const char* address), {
-    const tab = window.open(UTF8ToString(address), "_blank");
-    if (tab === null) return 0;
-    tab.opener = null;
-    return 1;
+// The page it opens gets no hold on this one, nor learns where it came from. With "noopener"
+// window.open gives null whether the tab opened or the browser blocked it, so there is nothing
+// to tell apart.
+EM_JS(void, js_open_tab, (const char* address), {
+    window.open(UTF8ToString(address), "_blank", "noopener,noreferrer");
 });
 
 EM_JS(void, js_show_note, (const char* text), {
@@ -93,10 +91,9 @@ void WebPage::publish(const PageState& state) {
     js_publish(page.dump().c_str());
 }
 
-bool WebPage::open_tab(const std::string& address, std::string& why) {
-    if (js_open_tab(address.c_str())) return true;
-    why = "the browser did not open a tab";
-    return false;
+bool WebPage::open_tab(const std::string& address, std::string&) {
+    js_open_tab(address.c_str());
+    return true;
 }
 
 void WebPage::hide_loading_note() { js_hide_loading_note(); }

@@ -1,6 +1,6 @@
 // Fuzzes the content loader one file at a time: the first byte picks which content file the
 // rest of the input replaces, and the other files stay as shipped, so the loader gets past them
-// and reads the fuzzed one. A refusal must name that file and stay short.
+// and reads the fuzzed one. A refusal must name that file and stay short, on one line.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (message->find(kFiles[which]) == std::string::npos) {
             std::fprintf(stderr, "content_fuzzer: refusal of %s names another file: %s\n", kFiles[which],
                          message->c_str());
+            std::abort();
+        }
+        if (message->find_first_of("\n\r") != std::string::npos) {
+            std::fprintf(stderr, "content_fuzzer: refusal of more than one line: %.300s\n", message->c_str());
             std::abort();
         }
         if (message->size() > kLongestMessage) {

@@ -371,14 +371,18 @@ async function main() {
           const seen = (target) => {
             if (target.type() !== 'page') return;
             browser.off('targetcreated', seen);
-            resolve(target.url());
+            resolve(target);
           };
           browser.on('targetcreated', seen);
           setTimeout(() => resolve(null), LIMIT_MS.newTab);
         });
         await run.press(BUTTON.privacy);
-        const address = await opened;
-        if (!address) run.fail(`no tab opened within ${LIMIT_MS.newTab / 1000} s of pressing Privacy`);
+        const tab = await opened;
+        if (!tab) run.fail(`no tab opened within ${LIMIT_MS.newTab / 1000} s of pressing Privacy`);
+        const address = tab.url();
+        // Opened with noopener: the outside page has no hold on the game's.
+        const held = await (await tab.page()).evaluate(() => window.opener !== null).catch(() => null);
+        if (held === true) run.fail('the new tab can reach the game through window.opener');
         if (!address.startsWith(PRIVACY_PAGE)) run.fail(`the new tab shows ${address}, not ${PRIVACY_PAGE}`);
         for (const p of await browser.pages()) if (p !== page) await p.close();
         await page.bringToFront();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/append_file.h"
+#include "engine/core/plain_text.h"
 
 namespace bt {
 namespace {
@@ -37,7 +38,10 @@ void rotate_if_full(Sinks& s) {
 }
 }  // namespace
 
-void Log::write(std::string_view line) {
+void Log::write(std::string_view text) {
+    // Lines quote content, scripts, SDK messages and addresses: written out, a newline or a
+    // return in them cannot start a line of its own.
+    const std::string line = escape_controls(text);
     Sinks& s = sinks();
     std::lock_guard lock(s.mutex);
     s.capture.emplace_back(line);
@@ -46,11 +50,10 @@ void Log::write(std::string_view line) {
         std::fputc('\n', stderr);
     }
     if (s.file.is_open()) {
-        std::string text(line);
-        text += '\n';
+        const std::string written = line + '\n';
         std::string ignored;
-        s.file.write(text, ignored);
-        s.file_bytes += text.size();
+        s.file.write(written, ignored);
+        s.file_bytes += written.size();
         rotate_if_full(s);
     }
 }

@@ -14,7 +14,7 @@ namespace bt {
 
 class Log {
 public:
-    static void write(std::string_view line);             // one line, no trailing newline needed
+    static void write(std::string_view line);             // one line, its control characters escaped
     static const std::vector<std::string>& captured();    // every line since the last clear
     static void clear_capture();
     static void set_echo(bool on);                        // echo to stderr (default on)

@@ -12,6 +12,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/plain_text.h"
 
 namespace bt {
 namespace {
@@ -106,18 +107,27 @@ bool Device::openable(std::string_view address, std::string& why) {
         why = "it is longer than " + std::to_string(kMaxAddressLength) + " characters";
         return false;
     }
-    for (char c : address) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f) {
-            why = "it holds a space or a control character";
-            return false;
-        }
+    // A bidirectional override would show the player another address than the one opened.
+    if (!is_plain_text(address, why)) {
+        why = "it holds " + why;
+        return false;
+    }
+    if (std::any_of(address.begin(), address.end(), [](char c) { return c == ' '; })) {
+        why = "it holds a space";
+        return false;
     }
     static constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "market://"};
     for (std::string_view scheme : kSchemes) {
         if (!starts_with_nocase(address, scheme)) continue;
-        if (address.size() == scheme.size()) {
-            why = "it has nothing after " + std::string(scheme);
+        const std::string_view rest = address.substr(scheme.size());
+        const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        if (host.empty()) {
+            why = "it names no host after " + std::string(scheme);
+            return false;
+        }
+        // "https://bank.example@elsewhere.example" opens elsewhere.
+        if (host.find('@') != std::string_view::npos) {
+            why = "it holds a user name before the host";
             return false;
         }
         return true;

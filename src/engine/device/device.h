@@ -7,8 +7,8 @@
 // for exactly the next frame the engine runs, then false again.
 //
 // Outside pages: only http(s) addresses and the store's "market://" addresses are opened;
-// anything else (and any address holding spaces or control characters) is refused with a log
-// line. Headless (the default) an accepted address is only logged; otherwise it goes to the page
+// anything else (an address holding spaces, control characters or bidirectional marks, naming
+// no host, or a user name before it) is refused with a log line. Headless (the default) an accepted address is only logged; otherwise it goes to the page
 // opener the front end sets (the desktop starts xdg-open, a browser opens a tab). Tests can make
 // every opening fail, as on a phone with no browser (set_open_fails).
 //

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "scenes/content/content_bounds.h"
 #include "scenes/content/json_reader.h"
 
 namespace bt {
@@ -23,10 +24,10 @@ struct UnitReader {
     std::set<std::string> seen;
 
     std::string read(const JsonReader& r, ads::AdFormat format) {
+        r.only({"id", "fills", "latency"});
         ads::AdUnitConfig unit;
         JsonReader id = r.at("id");
-        unit.id = id.string();
-        if (unit.id.empty()) id.fail("an ad unit id must not be empty");
+        unit.id = id.plain_id(kMostIdLength);
         if (!seen.insert(unit.id).second) id.fail("this ad unit id is used already");
         unit.format = format;
         unit.fills = r.at("fills").boolean();
@@ -36,7 +37,7 @@ struct UnitReader {
     }
 
     std::vector<std::string> list(const JsonReader& r, ads::AdFormat format) {
-        if (r.size() == 0) r.fail("needs at least one ad unit");
+        if (r.size(kMostUnitsOfAFormat) == 0) r.fail("needs at least one ad unit");
         std::vector<std::string> ids;
         for (std::size_t i = 0; i < r.size(); ++i) ids.push_back(read(r.element(i), format));
         return ids;
@@ -65,9 +66,7 @@ std::map<ads::AdFormat, ads::AdPacing> read_pacing(const JsonReader& r) {
         if (!ads::is_paced_format(format))
             entry.fail("only interstitial and rewarded_interstitial are paced: the player asks for a rewarded "
                        "video, the app-open advert comes once a launch and banners stay on screen");
-        for (const std::string& field : entry.keys())
-            if (field != "interval" && field != "after_app_open")
-                entry.at(field).fail("unknown field \"" + field + "\" (interval, after_app_open)");
+        entry.only({"interval", "after_app_open"});
         ads::AdPacing pacing;
         pacing.interval = pacing_seconds(entry.at("interval"));
         pacing.after_app_open = pacing_seconds(entry.at("after_app_open"));
@@ -81,6 +80,8 @@ std::map<ads::AdFormat, ads::AdPacing> read_pacing(const JsonReader& r) {
 AdsContent read_ads(const std::filesystem::path& file) {
     nlohmann::json j = JsonReader::parse_file(file);
     JsonReader r(j, file.string(), "");
+    r.only({"start_seconds", "video_seconds", "rewarded_interstitial_required", "banner", "large_banner", "interstitial",
+            "rewarded", "rewarded_interstitial", "app_open", "pacing"});
     AdsContent c;
     c.sdk.start_seconds = seconds(r.at("start_seconds"), true);
     c.sdk.video_seconds = seconds(r.at("video_seconds"), false);

@@ -1,7 +1,8 @@
 // Reads and checks the content folder (the quest chain: quest_loader.h). Anything wrong (a missing file or field, a wrong type,
 // an unknown task type, a count other than expected, a negative target, a reward or price outside
-// 0 to kMostCoins, text that is not JSON or nests too deep) is refused
-// with one message naming the file, the field and the value.
+// 0 to kMostCoins, text that is not JSON or nests too deep, an unknown key, anything past the
+// bounds of content_bounds.h, an address the device would not open) is refused with one message
+// naming the file, the field and the value.
 #pragma once
 
 #include <filesystem>

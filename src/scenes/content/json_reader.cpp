@@ -1,11 +1,15 @@
 #include "scenes/content/json_reader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+#include "engine/core/plain_text.h"
 #include "scenes/content/json_path_tracker.h"
+#include "scenes/content/nearest_name.h"
 
 namespace bt {
 
@@ -68,7 +72,7 @@ nlohmann::json JsonReader::parse_file(const std::filesystem::path& file) {
     JsonPathTracker tracker;
     auto where = [&] {
         const std::string path = tracker.path();
-        return file.string() + ": " + (path.empty() ? "(top)" : shortened(path, 200));
+        return file.string() + ": " + (path.empty() ? "(top)" : escape_controls(shortened(path, 200)));
     };
     auto follow = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         if (!tracker.on_event(event, parsed))
@@ -84,6 +88,8 @@ nlohmann::json JsonReader::parse_file(const std::filesystem::path& file) {
         throw ContentError(where() + ": not valid JSON (" + shortened(e.what(), 200) + ")");
     }
 }
+
+std::string JsonReader::where() const { return file_ + ": " + (path_.empty() ? "(top)" : escape_controls(path_)); }
 
 void JsonReader::fail(const std::string& what) const { throw ContentError(where() + ": " + what + ", got " + excerpt(value_)); }
 
@@ -112,6 +118,23 @@ JsonReader JsonReader::element(std::size_t i) const {
 std::size_t JsonReader::size() const {
     if (!value_.is_array()) fail("expected a list");
     return value_.size();
+}
+
+std::size_t JsonReader::size(std::size_t most) const {
+    const std::size_t n = size();
+    if (n > most) throw ContentError(where() + ": at most " + std::to_string(most) + " allowed, got " + std::to_string(n));
+    return n;
+}
+
+void JsonReader::only(std::initializer_list<std::string_view> known) const {
+    if (!value_.is_object()) fail("expected an object");
+    for (auto it = value_.begin(); it != value_.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(known.begin(), known.end(), key) != known.end()) continue;
+        const std::string shown = shortened(key, kExcerptLength);
+        throw ContentError(file_ + ": " + escape_controls((path_.empty() ? "" : path_ + ".") + shown) +
+                           ": unknown field (did you mean \"" + std::string(nearest_name(key, known)) + "\"?)");
+    }
 }
 
 int JsonReader::integer() const {
@@ -152,6 +175,26 @@ bool JsonReader::boolean() const {
 std::string JsonReader::string() const {
     if (!value_.is_string()) fail("expected a string");
     return value_.get<std::string>();
+}
+
+std::string JsonReader::text(std::size_t most) const {
+    std::string s = string();
+    if (s.size() > most) fail("longer than " + std::to_string(most) + " bytes (" + std::to_string(s.size()) + ")");
+    std::string why;
+    if (!is_plain_text(s, why)) fail("holds " + why);
+    return s;
+}
+
+std::string JsonReader::plain_id(std::size_t most) const {
+    std::string s = string();
+    if (s.empty()) fail("must not be empty");
+    if (s.size() > most) fail("longer than " + std::to_string(most) + " characters (" + std::to_string(s.size()) + ")");
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) || u >= 0x80)
+            if (c != '_' && c != '-' && c != '.') fail("only letters, digits, '_', '-' and '.' are allowed");
+    }
+    return s;
 }
 
 glm::vec3 JsonReader::vec3() const {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -30,6 +32,10 @@ public:
     std::vector<std::string> keys() const;              // of an object, in the file's order; throws when not one
     JsonReader element(std::size_t i) const;
     std::size_t size() const;                            // of an array; throws when not one
+    std::size_t size(std::size_t most) const;            // of an array of at most `most` elements
+    // Of an object: refuses a key not among `known`, naming the nearest known one, so a typo
+    // cannot drop what it was meant to set.
+    void only(std::initializer_list<std::string_view> known) const;
 
     int integer() const;
     int non_negative() const;
@@ -37,10 +43,14 @@ public:
     float number() const;
     bool boolean() const;
     std::string string() const;
+    // A string of at most `most` bytes of UTF-8 without control characters or bidirectional marks.
+    std::string text(std::size_t most) const;
+    // A string of 1 to `most` letters, digits, '_', '-' and '.'.
+    std::string plain_id(std::size_t most) const;
     glm::vec3 vec3() const;                              // [x, y, z]
 
     [[noreturn]] void fail(const std::string& what) const;
-    std::string where() const { return file_ + ": " + (path_.empty() ? "(top)" : path_); }
+    std::string where() const;  // "levels.json: levels[2].tasks[0]", keys' control characters written out
 
 private:
     const nlohmann::json& value_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/destruction/Gameplay_Script_Handler.h"
+#include "scenes/content/content_bounds.h"
 
 namespace bt {
 namespace {
@@ -58,15 +59,15 @@ std::vector<std::string> read_step_objectives(const JsonReader& top) {
     const int most = largest_number();
     texts.resize(static_cast<std::size_t>(most) + 1);
     JsonReader list = top.at("step_objectives");
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t i = 0; i < list.size(static_cast<std::size_t>(most)); ++i) {
         JsonReader e = list.element(i);
+        e.only({"number", "text"});
         JsonReader number = e.at("number");
         const int n = number.integer();
         if (n < 2 || n > most) number.fail("a secondary objective number runs from 2 to " + std::to_string(most));
         std::string& slot = texts[static_cast<std::size_t>(n)];
         if (!slot.empty()) number.fail("this number has a text already");
-        slot = e.at("text").string();
-        if (slot.empty()) e.at("text").fail("must not be empty");
+        slot = player_text(e.at("text"));
     }
     return texts;
 }
@@ -77,10 +78,11 @@ void read_level_steps(const JsonReader& r, const std::vector<std::string>& step_
     if (r.has("checkpoints")) {
         JsonReader rings = r.at("checkpoints");
         if (rings.size() == 0) rings.fail("a chain needs at least one ring; leave the field out for none");
-        for (std::size_t i = 0; i < rings.size(); ++i) {
+        for (std::size_t i = 0; i < rings.size(kMostCheckpoints); ++i) {
             JsonReader ring = rings.element(i);
+            ring.only({"position", "secondary", "task_number"});
             CheckpointContent c;
-            c.position = ring.at("position").vec3();
+            c.position = world_position(ring.at("position"));
             check_place(ring.at("position"), c.position, level, i > 0 ? &level.checkpoints.back().position : nullptr);
             if (ring.has("secondary")) c.shows_secondary = ring.at("secondary").boolean();
             if (ring.has("task_number")) {
@@ -110,10 +112,8 @@ void read_level_steps(const JsonReader& r, const std::vector<std::string>& step_
     }
     if (r.has("secondary_objectives")) {
         JsonReader texts = r.at("secondary_objectives");
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            level.secondary_objectives.push_back(texts.element(i).string());
-            if (level.secondary_objectives.back().empty()) texts.element(i).fail("must not be empty");
-        }
+        for (std::size_t i = 0; i < texts.size(kMostCheckpoints); ++i)
+            level.secondary_objectives.push_back(player_text(texts.element(i)));
         if (texts.size() != showing_secondary)
             texts.fail("one text for each ring that shows one: the level's rings show " +
                        std::to_string(showing_secondary));

@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include <glm/geometric.hpp>
+
+#include "scenes/content/content_bounds.h"
 #include "scenes/content/json_reader.h"
 
 namespace bt {
@@ -39,6 +42,7 @@ glm::vec2 read_place(const JsonReader& r) {
 }
 
 QuestActorContent read_actor(const JsonReader& r) {
+    r.only({"role", "kind", "position", "yaw", "waypoints", "horn_panel"});
     QuestActorContent a;
     JsonReader role = r.at("role");
     std::string name = role.string();
@@ -69,7 +73,7 @@ QuestActorContent read_actor(const JsonReader& r) {
     const bool walks = a.role == QuestActorRole::Patrol || a.role == QuestActorRole::Armed;
     if (walks) {
         JsonReader points = r.at("waypoints");
-        if (points.size() < 2) points.fail("a patrol needs at least two waypoints");
+        if (points.size(kMostWaypoints) < 2) points.fail("a patrol needs at least two waypoints");
         for (std::size_t i = 0; i < points.size(); ++i) a.waypoints.push_back(read_place(points.element(i)));
     } else if (r.has("waypoints")) {
         r.at("waypoints").fail("only patrolling animals and armed humans walk waypoints");
@@ -82,20 +86,22 @@ QuestActorContent read_actor(const JsonReader& r) {
 }
 
 QuestContent read_quest(const JsonReader& r, int expected_index) {
+    r.only({"index", "objective", "targets", "actors"});
     QuestContent q;
     q.index = r.at("index").integer();
     if (q.index != expected_index) r.at("index").fail("templates must be numbered 0, 1, 2, ... in order");
-    q.objective = r.at("objective").string();
+    q.objective = player_text(r.at("objective"));
 
     JsonReader targets = r.at("targets");
     std::map<Animals, int> listed;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t i = 0; i < targets.size(kMostQuestTargets); ++i) {
         JsonReader t = targets.element(i);
+        t.only({"kind", "count", "icon"});
         QuestTargetContent target;
         target.kind = read_kind(t.at("kind"));
         if (listed.count(target.kind)) t.at("kind").fail("listed twice in one quest; a quest counts each kind once");
         target.count = t.at("count").non_negative();
-        target.icon = t.at("icon").string();
+        target.icon = target_icon(t.at("icon"));
         listed[target.kind] = target.count;
         q.targets.push_back(target);
     }
@@ -104,8 +110,14 @@ QuestContent read_quest(const JsonReader& r, int expected_index) {
     std::map<Animals, int> placed;
     int pads = 0;
     bool food = false, tickets = false, fought[kAnimalsCount] = {};
-    for (std::size_t i = 0; i < actors.size(); ++i) {
+    for (std::size_t i = 0; i < actors.size(kMostQuestActors); ++i) {
         QuestActorContent a = read_actor(actors.element(i));
+        // Actors on one spot push each other apart every step, and their contacts grow with the
+        // square of their number.
+        for (std::size_t k = 0; k < q.actors.size(); ++k)
+            if (glm::distance(a.position, q.actors[k].position) < kLeastActorSpacing)
+                actors.element(i).at("position").fail("stands within " + std::to_string(static_cast<int>(kLeastActorSpacing)) +
+                                                      " m of actors[" + std::to_string(k) + "]");
         if (a.role == QuestActorRole::JumpPad) {
             if (++pads > 1) actors.element(i).at("role").fail("a quest has at most one jump pad");
         } else {
@@ -145,8 +157,10 @@ const char* quest_actor_role_name(QuestActorRole role) {
 
 std::vector<QuestContent> read_quests(const std::filesystem::path& file) {
     nlohmann::json j = JsonReader::parse_file(file);
-    JsonReader quests = JsonReader(j, file.string(), "").at("quests");
-    if (quests.size() < static_cast<std::size_t>(kQuestTemplateCount))
+    JsonReader top(j, file.string(), "");
+    top.only({"quests"});
+    JsonReader quests = top.at("quests");
+    if (quests.size(kMostQuestTemplates) < static_cast<std::size_t>(kQuestTemplateCount))
         quests.fail("expected at least " + std::to_string(kQuestTemplateCount) + " quest templates");
     std::vector<QuestContent> out;
     for (std::size_t i = 0; i < quests.size(); ++i) out.push_back(read_quest(quests.element(i), static_cast<int>(i)));

@@ -2,7 +2,7 @@
 // targets and the actors and collectables it puts into the world. Refused, naming file,
 // field and value: an unknown kind or role, a kind listed twice in one template, a negative
 // count, fewer than 25 templates, a target the template's actors cannot supply, a place off
-// the play area.
+// the play area, two actors nearer than kLeastActorSpacing, a list past its bound.
 #pragma once
 
 #include <filesystem>

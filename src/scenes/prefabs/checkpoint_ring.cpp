@@ -1,5 +1,6 @@
 #include "scenes/prefabs/checkpoint_ring.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -142,14 +143,17 @@ void CheckpointRingFactory::trail(GameObject& ring, const glm::vec3& position, c
     GameObject& trail = ring.create_child("Trail");
     glm::vec3 way = position - from;
     way.y = 0;
-    const float length = glm::length(way);
-    if (length <= kTrailLead + kTrailStop) return;
+    const float length = std::hypot(way.x, way.z);  // no overflow on the way to a far ring
+    if (length <= kTrailLead + kTrailStop || !std::isfinite(length)) return;
     const glm::vec3 along = way / length;
-    int n = 0;
-    for (float d = kTrailLead; d <= length - kTrailStop; d += kTrailStep) {
+    // Counted, not stepped along in floats: far away a step of 1.5 m no longer moves a float.
+    const float span = length - kTrailLead - kTrailStop;
+    const int dots = static_cast<int>(std::min(span / kTrailStep, static_cast<float>(kMostTrailDots - 1))) + 1;
+    const float step = dots < kMostTrailDots ? kTrailStep : span / static_cast<float>(dots - 1);
+    for (int n = 0; n < dots; ++n) {
         // In the ring's space: the ring's root stands at `position` unturned and unscaled.
-        const glm::vec3 p = from + along * d - position;
-        GameObject& dot = trail.create_child("Dot_" + std::to_string(n++));
+        const glm::vec3 p = from + along * (kTrailLead + step * static_cast<float>(n)) - position;
+        GameObject& dot = trail.create_child("Dot_" + std::to_string(n));
         dot.transform().set_local_position({p.x, 0.03f, p.z});
         dot.transform().set_local_scale({0.38f, 0.01f, 0.38f});
         draw(dot, dot_, dots_);

@@ -30,6 +30,8 @@ public:
     static constexpr float kVolumeSide = 3.0f;     // the trigger's square footprint: entered from any side
     static constexpr float kVolumeHeight = 3.4f;
     static constexpr float kTrailStep = 1.5f;      // metres between the trail's dots
+    // However far the ring: past this many dots they stand further apart instead.
+    static constexpr int kMostTrailDots = 100;
 
     CheckpointRingFactory();  // the meshes and materials every ring shares
 

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/plain_text.h"
 #include "engine/core/reflect.h"
 
 namespace bt::test {
@@ -153,7 +154,7 @@ TEST_P(RefusedAddress, IsLoggedAndNotOpened) {
     device.set_headless(false);
     use_recording_opener();
     EXPECT_FALSE(device.open_url(GetParam()));
-    EXPECT_TRUE(logged(std::string("Device: refused to open '") + GetParam() + "'"));
+    EXPECT_TRUE(logged("Device: refused to open '" + escape_controls(GetParam()) + "'"));
     EXPECT_TRUE(opened.empty()) << "the opener never sees a refused address";
     EXPECT_FALSE(logged("Device: open "));
 }
@@ -162,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddress,
                          ::testing::Values("", "not a url", "www.example.com", "file:///etc/passwd",
                                            "javascript:alert(1)", "--help", "http://", "https://",
                                            "https://example.com/a b", "https://example.com/\n--x",
-                                           "ftp://example.com", "market:details"));
+                                           "ftp://example.com", "market:details",
+                                           "https:///path", "https://?q=1", "market://#x",
+                                           "https://bank.example@elsewhere.example/",
+                                           "https://example.com/\xe2\x80\xae" "fdp.exe",
+                                           "https://example.com/\xe2\x81\xa6x", "https://example.com/\x7f",
+                                           "https://example.com/\xc2\x9b"));
 
 TEST_F(DeviceTest, AcceptedAddressesHeadlessAreOnlyLogged) {
     ASSERT_TRUE(device.headless()) << "headless unless the front end says otherwise";

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/plain_text.h"
 #include "sdk/analytics/analytics_service.h"
 
 namespace {
@@ -39,7 +40,8 @@ TEST_F(DesignEventTest, SpacesBecomeUnderscoresAndTheEventIsSent) {
         SCOPED_TRACE(c.sent);
         bt::Log::clear_capture();
         CustomAnalytics::logDesignEvent(c.sent);
-        EXPECT_EQ(bt::Log::captured(), std::vector<std::string>{std::string("Analytics: ") + c.logged});
+        // The event keeps its tab; the log line writes it out.
+        EXPECT_EQ(bt::Log::captured(), std::vector<std::string>{"Analytics: " + bt::escape_controls(c.logged)});
         expected.push_back(c.logged);
     }
     EXPECT_EQ(analytics.events(), expected);

@@ -64,7 +64,7 @@ TEST(AdsContent, WrongValuesAreRefusedNamingTheFieldAndTheValue) {
         {[](json& j) { j["interstitial"][1]["id"] = j["interstitial"][0]["id"]; },
          "ads.json: interstitial[1].id: this ad unit id is used already, got \"bt-inter-1\""},
         {[](json& j) { j["large_banner"][0]["id"] = j["banner"][0]["id"]; }, "large_banner[0].id: this ad unit id is used already"},
-        {[](json& j) { j["rewarded"][0]["id"] = ""; }, "rewarded[0].id: an ad unit id must not be empty"},
+        {[](json& j) { j["rewarded"][0]["id"] = ""; }, "rewarded[0].id: must not be empty"},
         {[](json& j) { j["banner"][2]["fills"] = "sometimes"; }, "banner[2].fills: expected true or false, got \"sometimes\""},
         {[](json& j) { j["app_open"]["latency"] = -1; }, "app_open.latency: must not be negative, got -1"},
         {[](json& j) { j["banner"][0]["latency"] = 600; }, "banner[0].latency: must be at most 60 seconds, got 600"},
@@ -83,7 +83,7 @@ TEST(AdsContent, WrongValuesAreRefusedNamingTheFieldAndTheValue) {
         {[](json& j) { j["pacing"]["interstitial"].erase("after_app_open"); },
          "pacing.interstitial: missing field \"after_app_open\""},
         {[](json& j) { j["pacing"]["interstitial"]["every"] = 90; },
-         "pacing.interstitial.every: unknown field \"every\" (interval, after_app_open), got 90"},
+         "pacing.interstitial.every: unknown field (did you mean \"interval\"?)"},
         {[](json& j) { j["pacing"] = json::array(); }, "pacing: expected an object"},
     };
     const fs::path dir = fs::path(::testing::TempDir()) / "content_bad_ads";

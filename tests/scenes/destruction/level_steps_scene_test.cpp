@@ -3,6 +3,8 @@
 // stands on open, walkable ground.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "destruction_test_game.h"
@@ -153,6 +155,38 @@ TEST(CheckpointRingMesh, TorusIsWellFormedAndFacesOutward) {
     }
     EXPECT_TRUE(CheckpointRingFactory::torus(1.0f, 1.5f, 24, 8)->empty()) << "a tube wider than the ring";
     EXPECT_TRUE(CheckpointRingFactory::torus(1.0f, 0.1f, 2, 8)->empty());
+}
+
+// However far the ring stands from where the dog comes, its trail holds a bounded number of
+// dots, each at a finite place between the two.
+TEST_F(LevelStepsScene, ATrailToAFarRingHasBoundedDots) {
+    const struct {
+        float far;
+        std::size_t dots;
+    } cases[] = {
+        {3.0f, 0},      // too near for a trail
+        {5.0f, 2},      // 1.2 m clear of the start, 2 m clear of the ring, 1.5 m apart
+        {100.0f, 65},
+        {1e7f, CheckpointRingFactory::kMostTrailDots},
+        {3e38f, CheckpointRingFactory::kMostTrailDots},
+    };
+    CheckpointRingFactory factory;
+    GameObject& parent = game.engine().create_object("Far rings");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.far);
+        const glm::vec3 from{0, 0, 0};
+        GameObject& ring = factory.build(parent, "Ring", {c.far, 0, 0}, from).root;
+        GameObject& trail = *ring.find_child("Trail");
+        ASSERT_EQ(trail.child_count(), c.dots);
+        float last = -1;
+        for (std::size_t d = 0; d < trail.child_count(); ++d) {
+            const glm::vec3 at = trail.child(d)->transform().local_position() + glm::vec3(c.far, 0, 0);
+            ASSERT_TRUE(std::isfinite(at.x));
+            EXPECT_GT(at.x, last) << "dot " << d;
+            EXPECT_LE(at.x, c.far) << "dot " << d;
+            last = at.x;
+        }
+    }
 }
 
 }  // namespace
