@@ -122,6 +122,7 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['console', /FAIL 01 ready: console\.error: Barktown: a console error/],
     ['exception', /FAIL \d\d [a-z0-9-]+: uncaught exception: Barktown: the frame loop broke/],
     ['blank', /FAIL 01 ready: 01-ready\.png is not a drawn scene: only 1 distinct colours/],
+    ['opener', /FAIL \d\d privacy-page: the new tab can reach the game through window\.opener/],
     ['store', /FAIL \d\d store-survived: stored values lost in the reload: total_coins was \d+, now 0/],
     ['scene', /FAIL 08 select: timed out after \d+ s waiting for scene "destruction"/],
     ['keys', /FAIL \d\d walk-forward: holding W for \d+ ms changed the picture by only/],
