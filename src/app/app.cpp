@@ -16,6 +16,7 @@
 #include "app/scenario_runner.h"
 #include "app/temporary_data_dir.h"
 #include "app/windowed_app.h"
+#include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -32,6 +33,15 @@ bool has_display() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// --audio-out: the mix from the first frame on goes to the file.
+bool write_sound(NullAudioBackend& audio, const Options& opt, std::ostream& err) {
+    if (!opt.audio_out) return true;
+    std::string why;
+    if (audio.write_to(*opt.audio_out, why)) return true;
+    err << "barktown: " << why << "\n";
+    return false;
 }
 }  // namespace
 
@@ -128,13 +138,17 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     else Random::seed_from_clock();
 
     if (windowed) {
-        // Sound through the mixer, unless a script drives the game: its expectations read
-        // what the recording backend heard.
-        std::unique_ptr<AudioBackend> audio;
+        // Sound through the device, unless a script drives the game: it runs ahead of real
+        // time, so the mix follows the game's clock into memory, as headless, for its
+        // expectations and --audio-out.
+        std::unique_ptr<NullAudioBackend> audio;
         if (!opt.script) {
             audio = frontend::MixerAudioBackend::open(why);
-            if (!audio) log("Audio: ", why, "; the game plays silent");
+            if (audio) audio->set_recording(false);
+            else log("Audio: ", why, "; the game plays silent");
         }
+        if (!audio) audio = std::make_unique<NullAudioBackend>();
+        if (!write_sound(*audio, opt, err)) return 3;
         int code;
         {
             Engine engine;
@@ -152,7 +166,9 @@ int run_app(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     Engine engine;
     engine.set_store(std::move(store));
     GameSetup setup{data_dir, opt.device_memory_mb, true, {}};
-    install_game(engine, setup, std::get<GameContent>(content));
+    auto audio = std::make_unique<NullAudioBackend>();
+    if (!write_sound(*audio, opt, err)) return 3;
+    install_game(engine, setup, std::get<GameContent>(content), std::move(audio));
 
     // The demo tells what happens in the player's words; --verbose adds the script's trace.
     if (demo) engine.add_service<DemoNarrator>(engine, out);

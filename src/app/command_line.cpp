@@ -67,6 +67,9 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return "--screenshot needs a file";
             o.screenshot = v;
+        } else if (a == "--audio-out") {
+            if (!value(v) || v.empty()) return "--audio-out needs a file";
+            o.audio_out = v;
         } else if (a == "--frames") {
             int n;
             if (!value(v) || !parse_number(v, n) || n <= 0) return "--frames needs a count above 0, got \"" + v + "\"";
@@ -83,6 +86,7 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
         }
     }
     if (o.monkey && o.script) return "--monkey plays on its own; leave out --script";
+    if (o.monkey && o.audio_out) return std::string("--audio-out cannot be used with --monkey");
     if (o.monkey && (o.screenshot || o.window_size || o.fullscreen || o.frames || o.render_scale))
         return std::string(o.screenshot     ? "--screenshot"
                            : o.window_size  ? "--window"
@@ -122,6 +126,8 @@ std::string usage_text() {
            "  --screenshot FILE     write the last frame as a PNG and end (after --frames N, default 1;\n"
            "                        with --script, the script runs first and the picture shows where\n"
            "                        it left the game)\n"
+           "  --audio-out FILE      write the run's sound mix to FILE as a 16-bit stereo .wav (window\n"
+           "                        or headless; headless the mix follows the game's clock)\n"
            "  --verbose             print the game's log lines on the terminal too (they always go\n"
            "                        to barktown.log in the data folder)\n"
            "  --version             print the version\n"

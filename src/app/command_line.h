@@ -25,6 +25,7 @@ struct Options {
     std::optional<std::pair<int, int>> window_size;  // --window WxH
     bool fullscreen = false;
     std::optional<std::string> screenshot;  // PNG written after the last frame
+    std::optional<std::string> audio_out;   // .wav of the run's mix
     std::optional<int> frames;              // frames to draw before ending
     std::optional<float> render_scale;      // --render-scale S: the world's fixed share of its size
 };

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_cache.h"
 #include "engine/audio/audio_service.h"
+#include "game/core/SoundSettings.h"
 #include "engine/device/device.h"
 #include "engine/nav/nav_mesh_service.h"
 #include "engine/physics/physics_world.h"
@@ -30,6 +31,7 @@ void install_game_services(Engine& engine, const GameSetup& setup, std::unique_p
     engine.add_service<PhysicsWorld>();
     engine.add_service<NavMeshService>();
     AudioService& sound = audio ? engine.add_service<AudioService>(std::move(audio)) : engine.add_service<AudioService>();
+    SoundSettings::load(engine.store()).apply(sound);  // the player's saved sound settings
     // Put away, the game goes quiet and a level or quest waits behind its pause panel, which
     // stays up on the return: the player picks it up again with resume.
     device.on_focus_change([&engine, &sound](bool focused) {
@@ -50,7 +52,7 @@ void install_game(Engine& engine, const GameSetup& setup, const GameContent& con
     engine.add_service<ads::AdsService>(content.ads.sdk);
 
     // The clips are made once and shared by every visit to the menu.
-    static const GameSounds sounds = GameSounds::make();
+    static const GameSounds sounds = GameSounds::make(content.sounds);
     register_menu_scene(engine, content, sounds);
     bt::register_destruction_scene(engine, content);
     bt::register_quest_scene(engine, content);

@@ -334,6 +334,19 @@ struct ExpectSound {  // expect sound "CLIP" [N]: the clip started while a liste
     bool operator==(const ExpectSound&) const = default;
 };
 
+struct ExpectHeard {  // expect heard "CLIP" [N]: voices of the clip were audible in the mix
+    static constexpr std::string_view keyword = "expect heard";
+    std::string clip;
+    std::optional<std::size_t> count;  // exactly this many voices; unset: at least one
+    bool operator==(const ExpectHeard&) const = default;
+};
+
+struct ExpectPeak {  // expect peak LOW HIGH over SECONDS: the mix's peak (dBFS) lately
+    static constexpr std::string_view keyword = "expect peak";
+    double low_db = 0, high_db = 0, seconds = 0;
+    bool operator==(const ExpectPeak&) const = default;
+};
+
 struct ExpectAudio {  // expect audio suspended|running: whether all sound is suspended
     static constexpr std::string_view keyword = "expect audio";
     bool suspended = false;
@@ -415,7 +428,7 @@ using Action = std::variant<Store, SetStatic, SetField, Seed, Load, Wait, Frames
                             AdsPacing, AdsFinish, AdsClose,
                             AdsUnitFill, AdsUnitLatency, DeviceMemory, DeviceLowMemory, DeviceOpen, DeviceSaves, DeviceFocus,
                             ExpectActive, ExpectText, ExpectStore, ExpectField, ExpectFill, ExpectAlpha, ExpectPlaying,
-                            ExpectSound, ExpectAudio, ExpectCount,
+                            ExpectSound, ExpectHeard, ExpectPeak, ExpectAudio, ExpectCount,
                             ExpectInstances, ExpectScene, ExpectTimeScale, ExpectFocus, ExpectLog, ExpectNoLog, ExpectAdsShowing,
                             ExpectAdsBanners, ExpectEvent, ExpectNoEvent>;
 

@@ -122,6 +122,11 @@ public:
         return token.text;
     }
 
+    void word(std::string_view expected) {
+        const Token& token = take(expected);
+        if (!is_word(token, expected)) fail("expected " + str(expected) + ", got " + shown(token) + " (usage: " + str(usage) + ")");
+    }
+
     bool flag(std::string_view yes, std::string_view no) {
         const Token& token = take(str(yes) + "|" + str(no));
         if (is_word(token, yes)) return true;
@@ -335,6 +340,18 @@ const Entry device_commands[] = {
     {"foreground", "device foreground", [](R&) -> Action { return DeviceFocus{true}; }},
 };
 
+// The mix's peak in dBFS, from LOW to HIGH, over the last SECONDS.
+Action expect_peak(R& in) {
+    ExpectPeak e;
+    e.low_db = in.real("LOW");
+    e.high_db = in.real("HIGH");
+    if (e.low_db > e.high_db) fail("LOW " + shown_number(e.low_db) + " is above HIGH " + shown_number(e.high_db));
+    in.word("over");
+    e.seconds = in.real("SECONDS", true, 3600);
+    if (e.seconds <= 0) fail("SECONDS must be above 0");
+    return e;
+}
+
 const Entry expect_commands[] = {
     {"active", "expect active TARGET true|false",
      [](R& in) -> Action { return ExpectActive{in.target(), in.flag("true", "false")}; }},
@@ -348,6 +365,9 @@ const Entry expect_commands[] = {
      [](R& in) -> Action { return ExpectPlaying{in.target(), in.flag("true", "false")}; }},
     {"sound", "expect sound \"CLIP\" [N]",
      [](R& in) -> Action { return ExpectSound{in.quoted("\"CLIP\""), in.optional_count("N")}; }},
+    {"heard", "expect heard \"CLIP\" [N]",
+     [](R& in) -> Action { return ExpectHeard{in.quoted("\"CLIP\""), in.optional_count("N")}; }},
+    {"peak", "expect peak LOW HIGH over SECONDS", expect_peak},
     {"audio", "expect audio suspended|running",
      [](R& in) -> Action { return ExpectAudio{in.flag("suspended", "running")}; }},
     {"count", "expect count TARGET N", [](R& in) -> Action { return ExpectCount{in.target(), in.count("N")}; }},

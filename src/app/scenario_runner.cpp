@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <SDL2/SDL.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mix_meter.h"
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
@@ -152,6 +154,8 @@ RunResult ScenarioRunner::run(const Script& script) {
     if (auto* analytics = engine_.service<AnalyticsService>()) events_at_start_ = analytics->events().size();
     if (auto* audio = engine_.service<AudioService>(); audio && audio->null_backend())
         sounds_at_start_ = audio->null_backend()->plays().size();
+    if (auto* audio = engine_.service<AudioService>(); audio && audio->null_backend())
+        mixed_at_start_ = audio->null_backend()->mixed_seconds();
     for (const Command& cmd : script.commands) {
         if (trace_) out_ << "> " << cmd.text << "\n" << std::flush;
         std::size_t log_before = Log::captured().size();
@@ -420,6 +424,28 @@ ScenarioRunner::Outcome ScenarioRunner::execute(const Action& action) {
                     return expect(n == *a.count, std::to_string(*a.count) + " starts of " + in_quotes(a.clip) + " heard",
                                   std::to_string(n));
                 return expect(n > 0, in_quotes(a.clip) + " heard", "none");
+            } else if constexpr (std::is_same_v<A, ExpectHeard>) {
+                auto* audio = engine_.service<AudioService>();
+                if (!audio || !audio->null_backend()) return not_yet("recording audio backend");
+                const std::size_t n = audio->null_backend()->heard(a.clip);
+                if (a.count)
+                    return expect(n == *a.count, std::to_string(*a.count) + " voices of " + in_quotes(a.clip) + " in the mix",
+                                  std::to_string(n));
+                return expect(n > 0, in_quotes(a.clip) + " in the mix", "not heard");
+            } else if constexpr (std::is_same_v<A, ExpectPeak>) {
+                auto* audio = engine_.service<AudioService>();
+                if (!audio || !audio->null_backend()) return not_yet("recording audio backend");
+                const NullAudioBackend& mix = *audio->null_backend();
+                const double db = MixMeter::to_db(mix.peak_over(a.seconds));
+                const double mixed = mix.mixed_seconds() - mixed_at_start_;
+                std::ostringstream want, got;
+                want << "a peak of " << a.low_db << " to " << a.high_db << " dBFS over the last " << a.seconds << " s";
+                if (mixed + 1e-9 < a.seconds) {
+                    got << "only " << mixed << " s mixed";
+                    return expect(false, want.str(), got.str());
+                }
+                got << db << " dBFS";
+                return expect(db >= a.low_db && db <= a.high_db, want.str(), got.str());
             } else if constexpr (std::is_same_v<A, ExpectStore>) {
                 auto got = engine_.store().lookup(a.key);
                 bool ok = false;

@@ -57,6 +57,7 @@ private:
     TargetResolver resolver_;
     bool trace_ = false;
     std::size_t events_at_start_ = 0;  // analytics events before the script began
+    double mixed_at_start_ = 0;        // seconds of sound mixed before it began
     std::size_t sounds_at_start_ = 0;  // the recording audio backend's entries before it began
     std::unique_ptr<AnimalPlayerControls> controls_;
     std::unique_ptr<frontend::InputMapper> input_;

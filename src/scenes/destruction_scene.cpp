@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/core/GameConstants.h"
-#include "game/core/GameSounds.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/core/optimization.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/TaskTargets.h"
@@ -51,9 +51,10 @@ void build_destruction(Scene& scene, const GameContent& content, const AudioClip
 
 void register_destruction_scene(Engine& engine, const GameContent& content) {
     auto shared = std::make_shared<const GameContent>(content);
-    AudioClipPtr hit_clip = GameSounds::make().hit;
-    engine.register_scene(kDestructionSceneIndex, "Destruction",
-                          [shared, hit_clip](Scene& scene) { build_destruction(scene, *shared, hit_clip); });
+    engine.register_scene(kDestructionSceneIndex, "Destruction", [shared](Scene& scene) {
+        // The plain hit for a prop the sound service has no better effect for.
+        build_destruction(scene, *shared, SoundManager_Script::effect("hit").clip);
+    });
 }
 
 }  // namespace bt

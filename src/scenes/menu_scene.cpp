@@ -27,6 +27,8 @@
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/MyStoreHandler.h"
 #include "game/menu/NotEnough.h"
+#include "game/core/SoundPanel.h"
+#include "scenes/builder/sound_panel.h"
 #include "scenes/builder/dog_textures.h"
 #include "scenes/builder/loading_paw.h"
 #include "scenes/builder/page_notice.h"
@@ -68,6 +70,7 @@ struct MenuBuilder {
     bt::Scene& scene;
     const bt::GameContent& content;
     Menus_Script_Handler& menu;
+    SoundPanel* sounds = nullptr;
 
     void main_menu(Ui canvas, ConsentQuestion& consent) {
         Ui screen = canvas.child("Main Menu").fill();
@@ -81,6 +84,7 @@ struct MenuBuilder {
         labelled_button(screen, "Social", "Follow us", {0.65f, 0.12f}, kSmallButton, menu, "Facebook");
         labelled_button(screen, "Ad Choices", "Ad choices", {0.8f, 0.12f}, kSmallButton, consent, "openQuestion");
         labelled_button(screen, "Cross Promo", "New game!", {0.9f, 0.85f}, kSmallButton, menu, "tamsel_cp");
+        labelled_button(screen, "Sound", "Sound", {0.2f, 0.28f}, kSmallButton, *sounds, "open");
     }
 
     void mode_selection(Ui canvas) {
@@ -347,6 +351,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     b.world(camera);
 
     Ui canvas = Ui::canvas(scene, "Canvas");
+    b.sounds = &bt::build::add_sound_settings(canvas);
     // Its own canvas over the menu's, so the notice shows over whichever screen is up.
     Ui notice_canvas = Ui::canvas(scene, "Notice Canvas", {1280.0f, 720.0f}, 1);
     LockNotice& notice = bt::build::menu::build_lock_notice(notice_canvas);
@@ -359,6 +364,7 @@ void build_menu(bt::Scene& scene, const bt::GameContent& content, const GameSoun
     bt::build::menu::build_timed_effects(scene);
     b.consent_question(canvas, consent);
     b.exit_dialog(canvas);
+    bt::build::build_sound_panel(canvas, *b.sounds);
     b.loading_overlay(canvas);
     menu.pageNotice = bt::Ref<Notice>(&bt::build::build_page_notice(notice_canvas));
     bt::build::build_save_notice(scene);

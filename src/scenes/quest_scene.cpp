@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/core/GameSounds.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/core/optimization.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/effects/TargetPointer.h"
@@ -62,9 +62,9 @@ void build_quest(Scene& scene, const GameContent& content, const AudioClipPtr& g
 
 void register_quest_scene(Engine& engine, const GameContent& content) {
     auto shared = std::make_shared<const GameContent>(content);
-    AudioClipPtr gun_sound = GameSounds::make().hit;
-    engine.register_scene(kQuestSceneIndex, "Quest",
-                          [shared, gun_sound](Scene& scene) { build_quest(scene, *shared, gun_sound); });
+    engine.register_scene(kQuestSceneIndex, "Quest", [shared](Scene& scene) {
+        build_quest(scene, *shared, SoundManager_Script::effect("shot").clip);
+    });
 }
 
 }  // namespace bt

@@ -85,9 +85,10 @@ std::pair<double, double> unrequested_adverts(const std::string& out) {
 }
 
 // The shipped pacing holds the player to one unasked-for full-screen advert in two minutes of
-// play; the same run with the cap off meets them at every step.
+// play; the same run with the cap off meets them at every step. (Seed 4: a walk that gets
+// round the scenes; one that stays long on a few screens sees fewer adverts either way.)
 TEST_F(MonkeyTest, ClosingLineCountsUnrequestedAdvertsAgainstMinutesOfPlay) {
-    ASSERT_EQ(run({"--headless", "--monkey", "1000", "--seed", "3", "--data-dir", (dir / "paced").string()}), 0) << out.str();
+    ASSERT_EQ(run({"--headless", "--monkey", "1000", "--seed", "4", "--data-dir", (dir / "paced").string()}), 0) << out.str();
     const auto [paced, minutes] = unrequested_adverts(out.str());
     ASSERT_GT(minutes, 10) << out.str();
     EXPECT_LE(paced / minutes, 0.5) << out.str();
@@ -97,7 +98,7 @@ TEST_F(MonkeyTest, ClosingLineCountsUnrequestedAdvertsAgainstMinutesOfPlay) {
     nlohmann::json ads = nlohmann::json::parse(std::ifstream(content / "ads.json"));
     for (auto& [format, pacing] : ads["pacing"].items()) pacing = {{"interval", 0}, {"after_app_open", 0}};
     std::ofstream(content / "ads.json") << ads.dump(1);
-    ASSERT_EQ(run({"--headless", "--monkey", "1000", "--seed", "3", "--content", content.string(), "--data-dir",
+    ASSERT_EQ(run({"--headless", "--monkey", "1000", "--seed", "4", "--content", content.string(), "--data-dir",
                    (dir / "unpaced").string()}),
               0)
         << out.str();

@@ -11,7 +11,7 @@
 #include "app/game_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/core/GameSounds.h"
+#include "game/shipped_sounds.h"
 #include "game/menu/MyStoreHandler.h"
 #include "scenes/content/content_loader.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
@@ -30,7 +30,7 @@ inline std::unique_ptr<Engine> make_game_test_engine(int empty_scene) {
     auto engine = std::make_unique<Engine>();
     install_game_services(*engine, GameSetup{});
     engine->register_scene(0, "Menu stand-in", [](Scene& scene) {
-        build_sound_manager(scene, GameSounds::make());
+        build_sound_manager(scene, shipped_sounds());
         scene.create_object("MyStoreHandler").add_component<MyStoreHandler>();
     });
     engine->register_scene(empty_scene, "Empty", [](Scene&) {});

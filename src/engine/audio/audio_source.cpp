@@ -14,6 +14,7 @@ namespace bt {
 BT_REFLECT(AudioSource) {
     t.field("loop", &AudioSource::loop)
         .field("play_on_awake", &AudioSource::play_on_awake)
+        .field("spatial", &AudioSource::spatial)
         .property("pitch", &AudioSource::pitch, &AudioSource::set_pitch)
         .property("volume", &AudioSource::volume, &AudioSource::set_volume)
         .property("clip", &AudioSource::clip_name, &AudioSource::set_clip_name)
@@ -27,6 +28,8 @@ AudioSource::AudioSource(const AudioSource& other)
       clip(other.clip),
       loop(other.loop),
       play_on_awake(other.play_on_awake),
+      bus(other.bus),
+      spatial(other.spatial),
       pitch_(other.pitch_),
       volume_(other.volume_) {}
 
@@ -61,22 +64,37 @@ void AudioSource::play() {
         playing_ = false;
         return;
     }
-    audio()->backend().play(id(), *clip, pitch_, volume_, loop);
+    audio()->backend().play(id(), clip, pitch_, volume_, loop, mix());
     playing_ = true;
     length_ = clip->length();
     base_position_ = 0;
     base_real_ = now();
 }
 
+VoiceMix AudioSource::mix() const {
+    if (!spatial) return VoiceMix{bus};
+    const AudioService* s = Engine::get().service<AudioService>();
+    return s ? s->place(bus, transform().position()) : VoiceMix{bus};
+}
+
 void AudioSource::play_one_shot(const AudioClipPtr& one_shot, float volume_scale) {
+    if (one_shot && !ready_to_play("play a one-shot")) return;
+    start_one_shot(one_shot, volume_scale, mix());
+}
+
+void AudioSource::play_one_shot_at(const AudioClipPtr& one_shot, const glm::vec3& position, float volume_scale) {
+    if (one_shot && !ready_to_play("play a one-shot")) return;
+    start_one_shot(one_shot, volume_scale, one_shot ? audio()->place(bus, position) : VoiceMix{bus});
+}
+
+void AudioSource::start_one_shot(const AudioClipPtr& one_shot, float volume_scale, const VoiceMix& mix) {
     if (!one_shot) {
         log("Audio: ", game_object().name(), " was asked to play an empty one-shot");
         return;
     }
-    if (!ready_to_play("play a one-shot")) return;
     if (!std::isfinite(volume_scale)) volume_scale = 1;
     const float volume = std::clamp(volume_ * volume_scale, 0.0f, 1.0f);
-    audio()->backend().play_one_shot(id(), *one_shot, pitch_, volume);
+    audio()->backend().play_one_shot(id(), one_shot, pitch_, volume, mix);
     const double rate = std::fabs(pitch_);
     const double ends = rate > 0 ? now() + one_shot->length() / rate : std::numeric_limits<double>::infinity();
     one_shots_until_ = std::max(one_shots_until_, ends);

@@ -7,13 +7,18 @@
 // source cannot play (logged) and stops when it is disabled. play_on_awake plays the clip each
 // time it is enabled. The clip field takes effect at the next play(). is_playing() also counts
 // one-shots still running. Needs an AudioService; without one it logs once and stays silent.
+// A spatial source is a world sound: panned and faded by where it is from the ears when each
+// voice starts (play_one_shot_at places one anywhere, for a source that plays for many objects).
 #pragma once
 
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_bus.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/voice_mix.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -31,10 +36,13 @@ public:
     bool loop = false;
     bool play_on_awake = true;
     AudioBus bus = AudioBus::Effects;  // music sources say so; read at play()
+    bool spatial = false;              // a world sound; read at play()
 
     void play();
     void stop();
     void play_one_shot(const AudioClipPtr& one_shot, float volume_scale = 1);
+    // A one-shot heard as if made at `position`, whether or not the source is spatial.
+    void play_one_shot_at(const AudioClipPtr& one_shot, const glm::vec3& position, float volume_scale = 1);
     bool is_playing() const;
     double time() const;  // seconds into the clip at pitch 1 (0 when not playing)
 
@@ -57,6 +65,8 @@ private:
     AudioService* audio();
     bool ready_to_play(const char* what);
     double now() const;
+    VoiceMix mix() const;
+    void start_one_shot(const AudioClipPtr& one_shot, float volume_scale, const VoiceMix& mix);
 
     float pitch_ = 1;
     float volume_ = 1;

@@ -8,6 +8,8 @@
 #include "engine/core/random.h"
 #include "engine/physics/box_collider.h"
 #include "game/actors/GunScript.h"
+#include "game/core/AnimalType.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/Quest.h"
 #include "game/quest/QuestManager.h"
@@ -64,6 +66,21 @@ void Patrol::start() {
         bt::log("Patrol: ", game_object().name(), " has no NavMeshAgent; it stands still");
     }
     AIState = isIdleOnly ? State::Idle : State::Chase;
+    // An animal's own source carries its kind's call, for its death; armed people keep the gun's.
+    if (const SoundEffect* call = animal_call()) {
+        auto* sound = game_object().get_component<bt::AudioSource>();
+        if (!sound) {
+            sound = &game_object().add_component<bt::AudioSource>();
+            sound->play_on_awake = false;
+        }
+        sound->clip = call->clip;
+    }
+}
+
+const SoundEffect* Patrol::animal_call() const {
+    const auto* type = game_object().get_component<AnimalType>();
+    if (!type || type->Animtype == Animals::Human || type->Animtype == Animals::FootBall) return nullptr;
+    return &SoundManager_Script::effect("call_" + std::string(animals_name(type->Animtype)));
 }
 
 bt::GameObject* Patrol::player() const {
@@ -107,6 +124,8 @@ void Patrol::decide(const glm::vec3& target) {
         case State::Run:
             if (d < StartChaseDistance) {
                 AIState = State::Chase;
+                if (const SoundEffect* call = animal_call())
+                    if (auto* sound = game_object().get_component<bt::AudioSource>()) call->play_one_shot(*sound);
                 agent->speed = ChaseSpeed;
             }
             break;
@@ -172,6 +191,8 @@ void Patrol::OnHitHere(int32_t damage) { OnHit(transform().position(), damage); 
 
 void Patrol::OnHit(glm::vec3 /*hitPosition*/, int32_t /*damage*/) {
     if (health <= 0) return;
+    if (const SoundEffect* call = animal_call())
+        if (auto* sound = game_object().get_component<bt::AudioSource>()) call->play_one_shot(*sound);
     health -= 100;
     if (health > 0) return;
     die();
@@ -210,7 +231,10 @@ void Patrol::Death() {
     } else if (Anim) {
         Anim->play(kDeathState);
     }
-    if (bt::AudioSource* sound = game_object().get_component<bt::AudioSource>()) sound->play();
+    if (bt::AudioSource* sound = game_object().get_component<bt::AudioSource>()) {
+        if (const SoundEffect* call = animal_call()) call->play(*sound);
+        else sound->play();
+    }
     if (EnemyMesh) EnemyMesh->set_active(false);
     if (effect) bt::destroy(*effect, kDeathEffectSeconds);
     if (bt::GameObject* parent = game_object().parent()) bt::destroy(*parent, kDeathEffectSeconds);

@@ -63,6 +63,8 @@ protected:
     void fixed_update() override;
 
 private:
+    // The call of the animal's kind; none for armed people.
+    const struct SoundEffect* animal_call() const;
     void GotoNextPoint();
     void decide(const glm::vec3& player);
     void die();

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/quest/GamePlayUIHandler.h"
 #include "game/quest/QuestManager.h"
 
@@ -45,6 +46,7 @@ void jumpupword::jumpscalingpresed() {
     if (jumping_ || temp >= kJumps) return;
     jumping_ = true;
     isJump = true;
+    SoundManager_Script::play_effect("jump_pad");
     if (jumpbtn) jumpbtn->set_active(false);
     start_routine(jump());
 }

@@ -1,32 +1,40 @@
 #include "game/core/GameSounds.h"
 
-#include <vector>
+#include <set>
 
 #include "engine/audio/synth.h"
+#include "engine/core/log.h"
 
 namespace {
-using bt::synth::Note;
-std::vector<Note> melody(std::initializer_list<int> notes, float beat) {
-    std::vector<Note> out;
-    for (int n : notes) out.push_back({n < 0 ? 0.0f : bt::synth::midi_frequency(n), beat});
-    return out;
+bt::AudioClipPtr tune_clip(const bt::synth::SoundBook& book, const std::string& name) {
+    auto it = book.tunes.find(name);
+    if (it == book.tunes.end()) {
+        bt::log("Audio: no tune '", name, "' in the sound book; it plays silence");
+        return nullptr;
+    }
+    return bt::synth::render_tune(it->second, book.voices, bt::synth::kSampleRate);
 }
 }  // namespace
 
-GameSounds GameSounds::make() {
-    using bt::synth::Wave;
+const SoundEffect& GameSounds::effect(const std::string& name) const {
+    static const SoundEffect silent;
+    auto it = effects.find(name);
+    if (it != effects.end()) return it->second;
+    static std::set<std::string> told;
+    if (told.insert(name).second) bt::log("Audio: no effect '", name, "'; it plays silence");
+    return silent;
+}
+
+GameSounds GameSounds::make(const bt::synth::SoundBook& book) {
     GameSounds s;
-    // A bouncy tune in C for the menu, a quicker one in G for the town; -1 is a rest.
-    s.menu_music = bt::synth::sequence("menu music",
-                                       melody({60, 64, 67, 72, 67, 64, 65, 69, 72, 69, 67, -1, 64, 62, 60, -1}, 0.25f),
-                                       Wave::Triangle, 0.35f);
-    s.game_music = bt::synth::sequence("game music",
-                                       melody({67, 71, 74, 71, 72, 76, 74, 71, 69, 72, 71, 67, 66, 69, 67, -1}, 0.18f),
-                                       Wave::Square, 0.2f);
-    s.click = bt::synth::tone("click", Wave::Square, 1200, 0.04f, 0.3f);
-    s.level_failed = bt::synth::sequence("level failed", melody({67, 63, 60, 55}, 0.25f), Wave::Triangle, 0.4f);
-    s.level_completed =
-        bt::synth::sequence("level completed", melody({60, 64, 67, 72, -1, 72}, 0.15f), Wave::Triangle, 0.4f);
-    s.hit = bt::synth::noise_burst("hit", 0.18f, 0.6f, 7);
+    s.menu_music = tune_clip(book, "menu");
+    s.game_music = tune_clip(book, "town");
+    s.farm_music = tune_clip(book, "farm");
+    s.level_failed = tune_clip(book, "level_failed");
+    s.level_completed = tune_clip(book, "level_completed");
+    for (const auto& [name, data] : book.effects)
+        s.effects[name] = {bt::synth::render_tune(data.tune, book.voices, bt::synth::kSampleRate), data.pitch_spread,
+                           data.level_spread};
+    s.click = s.effect("click").clip;
     return s;
 }

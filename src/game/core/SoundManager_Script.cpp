@@ -17,6 +17,7 @@ BT_REFLECT(SoundManager_Script) {
         .computed<std::string>("levelFail", [](const SoundManager_Script& s) { return name_of(s.levelFail); })
         .computed<std::string>("levelComplete", [](const SoundManager_Script& s) { return name_of(s.levelComplete); })
         .computed<std::string>("hit_sound", [](const SoundManager_Script& s) { return name_of(s.hit_sound); })
+        .computed<std::string>("farmSound", [](const SoundManager_Script& s) { return name_of(s.farmSound); })
         .op("gp_Sound_Stop", &SoundManager_Script::gp_Sound_Stop)
         .op("gp_Sound_Resume", &SoundManager_Script::gp_Sound_Resume)
         .op("buttonClickSound", &SoundManager_Script::buttonClickSound)
@@ -67,8 +68,8 @@ void SoundManager_Script::Stop_levelFail_Or_CompleteSound() {
 
 void SoundManager_Script::play_hit_sound() {
     if (auto* h = channel(kHit)) {
-        h->clip = hit_sound;
-        h->play();
+        const SoundEffect& hit = effect("hit");
+        SoundEffect{hit_sound, hit.pitch_spread, hit.level_spread}.play(*h);
     }
 }
 
@@ -78,4 +79,15 @@ void SoundManager_Script::set_listener(bool on) {
 
 void SoundManager_Script::click() {
     if (_instance) _instance->buttonClickSound();
+}
+
+const SoundEffect& SoundManager_Script::effect(const std::string& name) {
+    static const SoundEffect silent;
+    if (!_instance || !_instance->sounds) return silent;
+    return _instance->sounds->effect(name);
+}
+
+void SoundManager_Script::play_effect(const std::string& name) {
+    if (!_instance) return;
+    if (auto* e = _instance->channel(kEffects)) effect(name).play_one_shot(*e);
 }

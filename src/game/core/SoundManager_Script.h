@@ -3,9 +3,13 @@
 // for the whole process; everything reaches it through `_instance`.
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "game/core/GameSounds.h"
 
 namespace bt {
 class AudioSource;
@@ -18,6 +22,8 @@ public:
 
     // Channels by child position.
     static constexpr int kMusic = 0, kClick = 2, kJingle = 3, kHit = 5;
+    // The event effects that belong to no object in the world (coins, rings, tasks, quests).
+    static constexpr int kEffects = 6;
 
     bt::AudioClipPtr mmSound;        // menu music
     bt::AudioClipPtr gpSound;        // game music
@@ -25,6 +31,8 @@ public:
     bt::AudioClipPtr levelFail;
     bt::AudioClipPtr levelComplete;
     bt::AudioClipPtr hit_sound;
+    bt::AudioClipPtr farmSound;      // the quest scene's music
+    std::shared_ptr<const GameSounds> sounds;  // every effect by name
 
     void playMusic_Sound(const bt::AudioClipPtr& temp);
     void gp_Sound_Stop();
@@ -39,6 +47,11 @@ public:
 
     // "Click" as every menu and panel button does it: only while the service exists.
     static void click();
+
+    // The effect of that name, silent while there is no service.
+    static const SoundEffect& effect(const std::string& name);
+    // Plays it over the effects channel, at a fresh pitch and level; nothing without the service.
+    static void play_effect(const std::string& name);
 
 protected:
     void awake() override;

@@ -8,10 +8,12 @@
 #include "engine/store/settings_store.h"
 #include "engine/tween/tween_manager.h"
 #include "game/core/GameEvents.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/core/clamped_sum.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/ObjectType.h"
+#include "game/destruction/PropSound.h"
 #include "game/destruction/SloganTables.h"
 #include "sdk/animal/animal_controller.h"
 #include "sdk/animal/attack_trigger.h"
@@ -102,7 +104,11 @@ void CollisionHandler::pay(ObjectType& hit, bt::Collider& collider) {
         if (gsh->Level_Coins) gsh->Level_Coins->text = std::to_string(levelCoins);
     }
     bt::GameObject& object = hit.game_object();
-    if (auto* sound = object.get_component<bt::AudioSource>()) sound->play();
+    if (auto* sound = object.get_component<bt::AudioSource>()) {
+        const SoundEffect& effect = SoundManager_Script::effect(prop_sound(hit.task_Type));
+        if (effect.clip) effect.play(*sound);
+        else sound->play();  // no service: whatever the scene gave the object
+    }
     collider.set_enabled(false);
 
     // The object's look goes half a second later, in real time so it also breaks behind a pause.

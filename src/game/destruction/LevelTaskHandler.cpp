@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 
 BT_REFLECT(LevelTaskHandler) {
@@ -17,6 +18,7 @@ BT_REFLECT(LevelTaskHandler) {
 
 void LevelTaskHandler::on_trigger_enter(bt::Collider& other) {
     if (!other.game_object().compare_tag("Player")) return;
+    SoundManager_Script::play_effect("ring");
     // Once: a spent checkpoint no longer reports.
     if (auto* box = game_object().get_component<bt::BoxCollider>()) box->set_enabled(false);
     if (finalSpot) {

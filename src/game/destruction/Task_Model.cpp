@@ -1,6 +1,7 @@
 #include "game/destruction/Task_Model.h"
 
 #include "engine/core/game_object.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/destruction/Level_Model_Destruction.h"
 #include "game/destruction/Objective.h"
 
@@ -20,6 +21,7 @@ void Task_Model::OnExecute() {
     ++currentTask;
     if (currentTask >= Target) {
         isCompleted = true;
+        SoundManager_Script::play_effect("task_done");
         if (Level_Model_Destruction::instance) Level_Model_Destruction::instance->CheckLevelComplete();
     }
     SetUI();

@@ -16,6 +16,7 @@
 #include "game/effects/disableAllObjects.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/QualityRules.h"
+#include "game/core/SoundManager_Script.h"
 
 namespace {
 std::string material_name(const bt::MaterialPtr& m) { return m ? m->name : std::string(); }
@@ -86,7 +87,11 @@ BT_REFLECT(GamePlayUIHandler) {
 
 // --------------------------------------------------------------- creation and enabling
 
-void GamePlayUIHandler::awake() { GPH = bt::Ref<GamePlayUIHandler>(this); }
+void GamePlayUIHandler::awake() {
+    GPH = bt::Ref<GamePlayUIHandler>(this);
+    // The farm has its own music, as the town and the menu have theirs.
+    if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) sound->playMusic_Sound(sound->farmSound);
+}
 
 void GamePlayUIHandler::on_enable() {
     Set_OptimisationParameters();

@@ -1,5 +1,6 @@
 // The quest chain: the stored position, the mode-3 quest levels' scene groups, starting,
 // completing and failing quests, the gold reward and the quest design events.
+#include "game/core/SoundManager_Script.h"
 #include "game/quest/QuestManager.h"
 
 #include <algorithm>
@@ -149,6 +150,7 @@ bool QuestManager::create_quest() {
     if (GamePlayUIHandler* hud = GamePlayUIHandler::GPH.get(); hud && hud->ObjectiveText && currentQuest)
         hud->ObjectiveText->text = currentQuest->objectiveText;
     CustomAnalytics::logDesignEvent("Quest_Started_" + std::to_string(currentQuestID));
+    SoundManager_Script::play_effect("quest_start");
     GameEvents::tell(GameEvents::QuestStarted{currentQuestID, currentQuest ? currentQuest->objectiveText : std::string()});
     return true;
 }
@@ -207,6 +209,7 @@ void QuestManager::report_completion() {
         show_number(hud->QuestnoText, currentQuestID);
     }
     CustomAnalytics::logDesignEvent("Quest_Completed_" + std::to_string(currentQuestID));
+    SoundManager_Script::play_effect("quest_done");
     GameEvents::tell(GameEvents::QuestEnded{currentQuestID, true});
     store().set_int("QuestCompleted", stored_plus("QuestCompleted", stored_position(), 1));
 }

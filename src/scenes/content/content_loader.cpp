@@ -6,6 +6,7 @@
 
 #include "scenes/content/ads_loader.h"
 #include "scenes/content/content_bounds.h"
+#include "scenes/content/sound_loader.h"
 #include "scenes/content/json_reader.h"
 #include "scenes/content/level_steps_loader.h"
 #include "scenes/content/quest_loader.h"
@@ -136,6 +137,7 @@ std::variant<GameContent, std::string> load_content(const std::filesystem::path&
         }
         c.quests = read_quests(dir / "quests.json");
         c.ads = read_ads(dir / "ads.json");
+        c.sounds = read_sounds(dir / "sounds.json");
         {
             auto file = dir / "dogs.json";
             nlohmann::json j = JsonReader::parse_file(file);

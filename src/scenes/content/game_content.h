@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/audio/sound_book.h"
 #include "game/core/Animals.h"
 #include "game/core/Task_Type.h"
 #include "scenes/content/ads_content.h"
@@ -109,6 +110,7 @@ struct GameContent {
     WalletContent wallet;
     LinksContent links;
     AdsContent ads;                    // ad units and how the SDK stand-in answers
+    synth::SoundBook sounds;           // the voices, music and effects as note data
 };
 
 }  // namespace bt

@@ -8,10 +8,12 @@
 #include <array>
 #include <string>
 
-#include "engine/audio/synth.h"
+#include "engine/audio/audio_source.h"
 #include "game/core/GameLayers.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
 #include "game/destruction/ObjectType.h"
+#include "game/destruction/PropSound.h"
 #include "game/destruction/destruction.h"
 #include "game/effects/TransformTweener.h"
 #include "scenes/builder/layers.h"
@@ -102,6 +104,11 @@ GameObject& fence(GameObject& parent, WorldKit& kit, std::string name, const glm
 // the break switches off); its pieces stay out of them.
 void wall(::destruction& fence) { fence.game_object().set_layer(GameLayers::Default); }
 
+// The break sounds as the object's kind: a fence cracks, a prop as its task type says.
+void sound_as(::destruction& broken, const char* effect) {
+    if (auto* sound = broken.game_object().get_component<AudioSource>()) sound->clip = SoundManager_Script::effect(effect).clip;
+}
+
 // A flower bed in each corner of the plaza, fenced on its two sides facing the plaza.
 void gardens(Scene& scene, WorldKit& kit, BreakableMaker& maker) {
     GameObject& root = scene.create_object("Gardens");
@@ -128,15 +135,20 @@ void gardens(Scene& scene, WorldKit& kit, BreakableMaker& maker) {
             // at the bed's inner corner so their posts do not meet.
             for (int i = 0; i < 2; ++i) {
                 const float along = kGardenInner + kFenceWidth * (static_cast<float>(i) + 0.5f);
-                wall(maker.make(fence(garden, kit, "Fence_" + std::to_string(n++), {x * along, kGroundTop, z * kGardenInner},
-                                      sz > 0 ? 0.0f : 180.0f),
-                                fences));
+                ::destruction& made = maker.make(
+                    fence(garden, kit, "Fence_" + std::to_string(n++), {x * along, kGroundTop, z * kGardenInner},
+                          sz > 0 ? 0.0f : 180.0f),
+                    fences);
+                wall(made);
+                sound_as(made, "fence");
             }
             for (int i = 0; i < 2; ++i) {
                 const float along = kGardenInner + 0.2f + kFenceWidth * (static_cast<float>(i) + 0.5f);
-                wall(maker.make(fence(garden, kit, "Fence_" + std::to_string(n++), {x * kGardenInner, kGroundTop, z * along},
-                                      90.0f * x),
-                                fences));
+                ::destruction& made = maker.make(
+                    fence(garden, kit, "Fence_" + std::to_string(n++), {x * kGardenInner, kGroundTop, z * along}, 90.0f * x),
+                    fences);
+                wall(made);
+                sound_as(made, "fence");
             }
         }
 }
@@ -145,7 +157,7 @@ void gardens(Scene& scene, WorldKit& kit, BreakableMaker& maker) {
 
 void build_breakables(Scene& scene, Gameplay_Script_Handler& gsh, WorldKit& kit) {
     GameObject& coin = break_coin(scene, kit);
-    BreakableMaker maker(kit, &coin, synth::noise_burst("break", 0.42f, 0.75f, 23));
+    BreakableMaker maker(kit, &coin, SoundManager_Script::effect("crate").clip);
 
     for (const Ref<GameObject>& entry : gsh.totalLevels_mode2) {
         GameObject* props = entry && entry->child_count() > 0 ? entry->child(0) : nullptr;
@@ -159,7 +171,7 @@ void build_breakables(Scene& scene, Gameplay_Script_Handler& gsh, WorldKit& kit)
             s.strength = kTaskPropStrength;
             s.mass = kind->mass;
             s.fragment_budget = kind->budget;
-            maker.make(*prop, s);
+            sound_as(maker.make(*prop, s), prop_sound(type->task_Type));
         }
     }
     gardens(scene, kit, maker);

@@ -11,6 +11,8 @@
 #include "scenes/builder/balance_looks.h"
 #include "scenes/builder/loading_paw.h"
 #include "scenes/builder/page_notice.h"
+#include "scenes/builder/sound_panel.h"
+#include "game/core/SoundPanel.h"
 #include "scenes/destruction/destruction_parts.h"
 
 namespace bt::build::destruction {
@@ -69,14 +71,16 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
 
     // Pause.
     Ui pause(dialogs.object());
-    Ui pause_window = window(dialogs, "Pause_Panel", {520, 540}, &pause);
+    Ui pause_window = window(dialogs, "Pause_Panel", {520, 460}, &pause);
     label(pause_window, "Title", "Paused", {0.5f, 1}, {0, -50}, {400, 60}, 44);
     gsh.Coin_Paused_text = ref_of<Text>(balance_row(pause_window, "Coin_Paused_text", kCoinsLook, -115));
     // The HUD's score as well, so the number the player just saw is there too.
     balance_row(pause_window, "Total_Mirror", kScoreLook, -165).add<TextMirror>().source = gsh.Total_Coins;
-    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, -20}, kButton, gsh, "resume_game_play");
-    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -110}, kButton, gsh, "restart_game_play");
-    labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -200}, kButton, gsh, "home");
+    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {-kColumn, -30}, kButton, gsh, "resume_game_play");
+    SoundPanel& sound = add_sound_settings(dialogs);
+    labelled_button(pause_window, "Sound_Button", "Sound", kCentre, {kColumn, -30}, kButton, sound, "open");
+    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {-kColumn, -130}, kButton, gsh, "restart_game_play");
+    labelled_button(pause_window, "Home_Button", "Home", kCentre, {kColumn, -130}, kButton, gsh, "home");
     gsh.pause_dailoug = Ref<GameObject>(&pause.object());
     pause.active(false);
 
@@ -137,6 +141,9 @@ void build_panels(Scene& scene, Gameplay_Script_Handler& gsh) {
                     "showRewardedAdforSkipLevel");
     gsh.level_fail = Ref<GameObject>(&fail.object());
     fail.active(false);
+
+    // The sound settings, over the pause panel that opens them.
+    build_sound_panel(dialogs, sound);
 
     // Over the panels: the rating page that did not open.
     gsh.pageNotice = Ref<Notice>(&build_page_notice(dialogs));

@@ -263,6 +263,7 @@ void dust(GameObject& prop, const glm::vec3& at, const Color& colour) {
     if (!sound) sound = &prop.add_component<AudioSource>();
     sound->clip = sound_;
     sound->play_on_awake = false;
+    sound->spatial = true;
 
     put_on_layer(prop, GameLayers::Actors);
     return breaks;

@@ -1,12 +1,14 @@
 #include "scenes/prefabs/dog_prefab.h"
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/actors/DogSounds.h"
 #include "sdk/animal/animal_animator.h"
 #include "sdk/animal/animal_controller.h"
 #include "sdk/animal/animal_stats.h"
@@ -83,6 +85,8 @@ GameObject& build_dog(Scene& scene, const MaterialPtr& dog_material) {
     auto& controller = dog.add_component<AnimalController>();
     dog.add_component<AnimalStats>();
     dog.add_component<DamageReceiver>();
+    dog.add_component<AudioSource>().play_on_awake = false;  // its bites and footfalls
+    dog.add_component<DogSounds>();
     // Animals and people walk round the dog rather than through it: half its length, so a fox
     // coming at the nose stops at the snout.
     dog.add_component<NavMeshObstacle>().radius = kDogHalfLength;

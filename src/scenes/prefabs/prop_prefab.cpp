@@ -9,7 +9,9 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/SoundManager_Script.h"
 #include "game/destruction/ObjectType.h"
+#include "game/destruction/PropSound.h"
 #include "sdk/animal/bite_target.h"
 
 namespace {
@@ -160,8 +162,10 @@ bt::GameObject& PropFactory::build(bt::GameObject& parent, std::string name, Tas
     object_type.Reward = reward;
 
     auto& sound = prop.add_component<bt::AudioSource>();
-    sound.clip = hit_clip_;
+    const SoundEffect& effect = SoundManager_Script::effect(prop_sound(type));
+    sound.clip = effect.clip ? effect.clip : hit_clip_;
     sound.play_on_awake = false;
+    sound.spatial = true;  // heard from where it stands
 
     glows_.dress(prop, visible, prop, std::max(trigger.size.x, trigger.size.z) + kGlowMargin);
     return prop;

@@ -1,5 +1,6 @@
-// The audio service object as the menu scene lays it out: six channel children, the
-// listener on the service's own object, the synthesised clips assigned.
+// The audio service object as the menu scene lays it out: seven channel children (the seventh
+// plays the event effects), the listener on the service's own object, the rendered clips and
+// the effects assigned.
 #pragma once
 
 #include "engine/core/scene.h"

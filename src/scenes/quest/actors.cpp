@@ -203,6 +203,7 @@ GameObject& armed(GameObject& parent, const QuestContent& quest, const QuestActo
 
     auto& sound = o.add_component<AudioSource>();
     sound.set_volume(0.6f);
+    sound.spatial = true;  // a hunter's shot is heard from where he stands
     auto& gun = o.add_component<GunScript>();
     gun.FireSound = kit.gun_sound;
     gun.reloadAnimationClip = 1.4f;

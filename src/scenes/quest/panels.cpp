@@ -7,7 +7,9 @@
 #include "game/effects/TweenManager.h"
 #include "game/menu/hornselection.h"
 #include "game/quest/GamePlayUIHandler.h"
+#include "game/core/SoundPanel.h"
 #include "scenes/builder/balance_looks.h"
+#include "scenes/builder/sound_panel.h"
 #include "scenes/quest/quest_parts.h"
 
 namespace bt::build::quest {
@@ -15,6 +17,7 @@ namespace bt::build::quest {
 namespace {
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 constexpr glm::vec2 kButton{220, 80};
+constexpr float kColumn = 120;  // two columns of buttons: their centres either side of the middle
 }  // namespace
 
 void build_panels(Scene& scene, GamePlayUIHandler& gph) {
@@ -26,9 +29,11 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     // The chain's number: how many quests are done.
     label(pause_window, "Quest_Caption", "Quests done", {0.5f, 1}, {-50, -110}, {200, 50}, 30);
     gph.QuestnoText = Ref<Text>(label(pause_window, "QuestnoText", "0", {0.5f, 1}, {110, -110}, {100, 50}, 32).label());
-    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {0, 30}, kButton, gph, "Resume");
-    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {0, -60}, kButton, gph, "Restart");
-    labelled_button(pause_window, "Home_Button", "Home", kCentre, {0, -150}, kButton, gph, "Home");
+    SoundPanel& sound = add_sound_settings(dialogs);
+    labelled_button(pause_window, "Resume_Button", "Resume", kCentre, {-kColumn, 20}, kButton, gph, "Resume");
+    labelled_button(pause_window, "Sound_Button", "Sound", kCentre, {kColumn, 20}, kButton, sound, "open");
+    labelled_button(pause_window, "Restart_Button", "Restart", kCentre, {-kColumn, -80}, kButton, gph, "Restart");
+    labelled_button(pause_window, "Home_Button", "Home", kCentre, {kColumn, -80}, kButton, gph, "Home");
     gph.Paused_Panel = Ref<GameObject>(&pause.object());
     pause.active(false);
 
@@ -76,6 +81,8 @@ void build_panels(Scene& scene, GamePlayUIHandler& gph) {
     banner.child("Gold_Icon").at(kCentre, {262, 0}, {56, 56}).image(kGoldLook.sprite, kGoldLook.tint);
     gph.QuestCompleted_UI = Ref<GameObject>(&banner.object());
     banner.active(false);
+
+    build_sound_panel(dialogs, sound);  // over the pause panel that opens it
 
     // A dip to dark that clears again each time it is shown, under the panels and banners so
     // a pause or the win panel opened meanwhile is never dimmed by it.

@@ -11,6 +11,8 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/core/log.h"
 
 using namespace bt;
@@ -362,5 +364,44 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return synth::sequence("s", {{440, 0.1f}, {440, -0.1f}}, synth::Wave::Sine); },
                  "note 1 lasts -0.1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// World sounds: a spatial source and a one-shot placed anywhere sit on their side of the main
+// camera and lose level with distance; other sources stay in the middle at full level.
+TEST_F(AudioTest, WorldSoundsPanByTheirSideOfTheCameraAndFadeWithDistance) {
+    GameObject& eye = engine.create_object("Eye");
+    eye.add_component<Camera>();
+    eye.set_tag(Camera::kMainCameraTag);
+    eye.add_component<AudioListener>();
+    eye.transform().set_position({10, 0, 0});
+    engine.run_frames(1);
+    struct Case {
+        glm::vec3 at;
+        bool spatial;
+        float pan_sign;  // -1 left, 0 middle, 1 right
+        float gain;
+    };
+    for (const Case& c : {Case{{18, 0, 0}, true, 1, 0.5f}, Case{{2, 0, 0}, true, -1, 0.5f}, Case{{10, 0, 3}, true, 0, 1},
+                          Case{{90, 0, 0}, true, 1, 0}, Case{{2, 0, 0}, false, 0, 1}}) {
+        AudioSource& s = source("Prop");
+        s.spatial = c.spatial;
+        s.transform().set_position(c.at);
+        s.clip = clip_of("thud", 1);
+        s.play();
+        const VoiceMix mix = plays().back().mix;
+        EXPECT_NEAR(mix.gain, c.gain, 1e-3f) << c.at.x << "," << c.at.z;
+        if (c.pan_sign == 0) EXPECT_NEAR(mix.pan, 0, 1e-3f) << c.at.x << "," << c.at.z;
+        else EXPECT_GT(mix.pan * c.pan_sign, 0.5f) << c.at.x << "," << c.at.z;
+    }
+    AudioSource& central = source("SoundManager");
+    central.play_one_shot_at(clip_of("shot", 0.2), {10, 0, -4});
+    EXPECT_NEAR(plays().back().mix.gain, 1, 1e-3f);
+    central.play_one_shot_at(clip_of("shot", 0.2), {10 - 16, 0, 0});
+    EXPECT_NEAR(plays().back().mix.gain, 0.25f, 1e-3f);
+    EXPECT_LT(plays().back().mix.pan, -0.5f);
+}
 
 }  // namespace

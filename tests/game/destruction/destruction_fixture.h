@@ -34,6 +34,7 @@
 #include "game/destruction/ListCreator.h"
 #include "game/destruction/Objective.h"
 #include "game/menu/MyStoreHandler.h"
+#include "game/shipped_sounds.h"
 #include "scenes/prefabs/sound_manager_prefab.h"
 #include "sdk/analytics/analytics_service.h"
 
@@ -56,7 +57,7 @@ protected:
     bt::NullAudioBackend* audio = nullptr;
     bt::AnalyticsService* analytics = nullptr;
     bt::Device* device = nullptr;
-    GameSounds sounds = GameSounds::make();
+    GameSounds sounds = shipped_sounds();
     std::map<int, LevelLayout> levels;        // levels 1..10 not listed get the default layout
     std::vector<std::string> objective_texts{"Objective 1", "Objective 2", "Objective 3", "Objective 4",
                                              "Objective 5", "Objective 6", "Objective 7", "Objective 8",

@@ -17,7 +17,7 @@ TEST_F(LevelStart, ChosenLevelIsCopiedAndObjectiveFollowsOverlay) {
     EXPECT_EQ(stored("ChartBoastPart", -1), 1);
     EXPECT_EQ(events("Destruction_Level_Started_3"), 1);
     EXPECT_TRUE(shown("/TotalCoinsObj") && shown("/LevelCoinsObj") && shown("/ObjectiveObj"));
-    EXPECT_EQ(plays_of("game music"), 1);
+    EXPECT_EQ(plays_of("town"), 1);
 
     bt::GameObject& parent = find("/LevelParent");
     ASSERT_EQ(parent.child_count(), 1u);
@@ -170,7 +170,7 @@ TEST_F(LevelStart, WithoutDestructionModeOnlyTheSharedStepsRun) {
     EXPECT_FALSE(shown("/TotalCoinsObj"));
     EXPECT_EQ(events("Destruction_Level_Started_0") + events("Destruction_Level_Started_3"), 0);
     EXPECT_TRUE(shown("/Loading"));
-    EXPECT_EQ(plays_of("game music"), 1);
+    EXPECT_EQ(plays_of("town"), 1);
     run_seconds(2.1);
     EXPECT_FALSE(shown("/Objective"));
     find("/Dog").transform().set_position({7, 0, 7});

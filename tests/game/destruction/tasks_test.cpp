@@ -119,7 +119,7 @@ protected:
         t.Reward = reward;
         auto& source = o.add_component<bt::AudioSource>();
         source.play_on_awake = false;
-        source.clip = sounds.hit;
+        source.clip = sounds.effect("hit").clip;
         o.create_child("Look");
         return o;
     }
@@ -134,7 +134,7 @@ TEST_F(Hits, FirstContactCountsPaysBreaksHalfARealSecondLater) {
     start_with_dog(2);
     bt::GameObject& crate = prop("Crate", Task_Type::Break_Boxes, 25, {10, 0, 0});
     bt::GameObject& plant = prop("Plant", Task_Type::Break_Boxes, 0, {-10, 0, 0});
-    const int hits_before = plays_of("hit");
+    const int crunches_before = plays_of("crate");
     engine.time().set_time_scale(0.001f);  // the coin text and the break do not wait for game time
     dog->transform().set_position({10, 0, 0});
     for (int i = 0; i < 200 && !crate.get_component<ObjectType>()->isTriggered; ++i) engine.step(kFrame);
@@ -144,7 +144,7 @@ TEST_F(Hits, FirstContactCountsPaysBreaksHalfARealSecondLater) {
     EXPECT_EQ(gsh().Level_Coins->text, "25");
     EXPECT_EQ(coins->child_count(), 1u);
     EXPECT_FALSE(crate.get_component<bt::BoxCollider>()->enabled());
-    EXPECT_EQ(plays_of("hit"), hits_before + 1) << "the crate's own source";
+    EXPECT_EQ(plays_of("crate"), crunches_before + 1) << "the crate's own source, with a box's crunch";
     EXPECT_TRUE(crate.child(0)->active_self());
     run_seconds(0.4);
     EXPECT_TRUE(crate.child(0)->active_self());

@@ -20,7 +20,7 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_service.h"
 #include "game/core/GameConstants.h"
-#include "game/core/GameSounds.h"
+#include "game/shipped_sounds.h"
 #include "game/core/SoundManager_Script.h"
 #include "game/menu/Dog_Selection.h"
 #include "game/menu/Menus_Script_Handler.h"
@@ -61,7 +61,7 @@ inline bool logged(std::string_view part) {
 
 struct MenuScene : ::testing::Test {
     bt::GameContent content = shipped_content();
-    GameSounds sounds = GameSounds::make();
+    GameSounds sounds = shipped_sounds();
     bt::Engine engine;
 
     MenuScene() {

@@ -10,7 +10,7 @@
 #include "engine/nav/nav_mesh_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/core/GameSounds.h"
+#include "game/shipped_sounds.h"
 #include "engine/physics/rigidbody.h"
 #include "game/destruction/CollisionHandler.h"
 #include "game/destruction/Gameplay_Script_Handler.h"
@@ -131,7 +131,7 @@ protected:
 TEST_P(PropPrefabTest, TriggerWrapsItsLook) {
     const auto type = static_cast<Task_Type>(GetParam());
     bt::build::WorldKit kit;
-    bt::AudioClipPtr hit = GameSounds::make().hit;
+    bt::AudioClipPtr hit = shipped_sounds().effect("hit").clip;
     PropFactory factory(kit, hit);
     GameObject& root = engine.create_object("Props");
     root.transform().set_position({3, 0.6f, -2});

@@ -17,7 +17,7 @@
 #include "frontend/ads/ad_overlay.h"
 #include "game/ads/KivAdsManager.h"
 #include "game/core/GameConstants.h"
-#include "game/core/GameSounds.h"
+#include "game/shipped_sounds.h"
 #include "game/menu/Menus_Script_Handler.h"
 #include "game/menu/MyStoreHandler.h"
 #include "scenes/destruction_scene.h"
@@ -52,7 +52,7 @@ LayoutGame::LayoutGame() {
     engine_->add_service<ads::AdsService>(content_.ads.sdk);
     const GameContent* content = &content_;
     engine_->register_scene(0, "Menu stand-in", [content](Scene& scene) {
-        build_sound_manager(scene, GameSounds::make());
+        build_sound_manager(scene, shipped_sounds());
         scene.create_object("MyStoreHandler").add_component<MyStoreHandler>();
         build::menu::build_adverts(scene, *content);
     });
