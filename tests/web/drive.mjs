@@ -849,6 +849,8 @@ async function main() {
       }
     }
 
+    // The whole list first, so that whoever reads the log (or checks the driver) knows what a full run is.
+    console.log(`web-test: ${steps.length} steps: ${steps.map(([name]) => name).join(' ')}`);
     for (const [name, body] of steps) {
       run.stepNo++;
       run.step = name;

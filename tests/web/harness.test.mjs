@@ -4,7 +4,7 @@
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { readFile, readdir } from 'node:fs/promises';
+import { cp, readFile, readdir, rm } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { blankReason, downscale, meanDifference, pictureStats } from './lib/picture.mjs';
@@ -79,26 +79,39 @@ describe('frame figures', () => {
   });
 });
 
-const base = process.env.WEB_TEST_FIXTURE_URL;
+// WEB_TEST_OUT is served at WEB_TEST_OUT_URL; each run plays its own copy of the stand-in there,
+// which the run's new-build step changes as a new build put on the server would.
+const base = process.env.WEB_TEST_OUT_URL;
 const out = process.env.WEB_TEST_OUT || path.join(here, '..', '..', 'build', 'web-test', 'self-check');
 
-function drive(query, dir) {
+async function drive(name, query) {
+  const dir = path.join(out, name), site = path.join(dir, 'site');
+  await rm(site, { recursive: true, force: true });
+  await cp(path.join(here, 'fixture'), site, { recursive: true });
   return new Promise((resolve) => {
-    execFile(process.execPath, [path.join(here, 'drive.mjs'), base + query, dir], { timeout: 400_000 },
-      (error, stdout, stderr) => resolve({ code: error ? error.code : 0, stdout, stderr }));
+    execFile(process.execPath, [path.join(here, 'drive.mjs'), `${base}${name}/site/${query}`, dir],
+      { timeout: 400_000, env: { ...process.env, WEB_TEST_SITE: site } },
+      (error, stdout, stderr) => resolve({ code: error ? error.code : 0, stdout, stderr, dir }));
   });
 }
 
-describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WEB_TEST_FIXTURE_URL is not set' }, () => {
-  it('the whole run passes and writes its figures', async () => {
-    const dir = path.join(out, 'pass');
-    const run = await drive('', dir);
+describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WEB_TEST_OUT_URL is not set' }, () => {
+  it('the whole run passes every step of the driver\'s list and writes its figures', async () => {
+    const run = await drive('pass', '');
+    const { dir } = run;
     assert.equal(run.code, 0, run.stdout + run.stderr);
     assert.match(run.stdout, /web-test: passed/);
-    const steps = (run.stdout.match(/^web-test: ok {3}\d\d /gm) || []).length;
-    assert.equal(steps, 32);
-    const shots = (await readdir(dir)).filter((f) => /^\d\d-.*\.png$/.test(f));
-    assert.equal(shots.length, steps, 'a picture for every step');
+    // The driver names its steps before the first; each must then pass, in that order.
+    const list = /^web-test: \d+ steps: (.*)$/m.exec(run.stdout);
+    assert.ok(list, `the driver does not name its steps:\n${run.stdout}`);
+    const names = list[1].split(' ');
+    const passed = [...run.stdout.matchAll(/^web-test: ok {3}(\d\d) (\S+) .*$/gm)];
+    assert.deepEqual(passed.map((m) => `${m[1]} ${m[2]}`), names.map((n, i) => `${String(i + 1).padStart(2, '0')} ${n}`));
+    const skipped = passed.filter((m) => / SKIP: /.test(m[0])).map((m) => m[2]);
+    assert.deepEqual(skipped, [], 'steps the stand-in let pass unplayed');
+    const shots = new Set(await readdir(dir));
+    const missing = names.map((n, i) => `${String(i + 1).padStart(2, '0')}-${n}.png`).filter((f) => !shots.has(f));
+    assert.deepEqual(missing, [], 'a picture for every step');
     const figures = JSON.parse(await readFile(path.join(dir, 'figures.json'), 'utf8'));
     assert.ok(figures.readyMs > 0);
     for (const kind of ['html', 'js', 'wasm', 'data']) assert.ok(figures.firstLoad.transferredByKind[kind] > 0, kind);
@@ -109,17 +122,21 @@ describe('the driver on the stand-in page', { concurrency: 3, skip: !base && 'WE
     ['console', /FAIL 01 ready: console\.error: Barktown: a console error/],
     ['exception', /FAIL \d\d [a-z0-9-]+: uncaught exception: Barktown: the frame loop broke/],
     ['blank', /FAIL 01 ready: 01-ready\.png is not a drawn scene: only 1 distinct colours/],
+    ['opener', /FAIL \d\d privacy-page: the new tab can reach the game through window\.opener/],
     ['store', /FAIL \d\d store-survived: stored values lost in the reload: total_coins was \d+, now 0/],
     ['scene', /FAIL 08 select: timed out after \d+ s waiting for scene "destruction"/],
     ['keys', /FAIL \d\d walk-forward: holding W for \d+ ms changed the picture by only/],
+    ['away', /FAIL \d\d put-away: the sound is running, not suspended/],
     ['portrait', /FAIL \d\d phone-upright: game time went on while upright/],
     ['resize', /FAIL \d\d resize: the canvas draws at 1280x720, not at the page's 960x540/],
-    ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 2080x961/],
+    ['render-scale', /FAIL \d\d phone-render-size: the world is drawn at 2532x1170, not 1688x780/],
+    ['stick', /FAIL \d\d phone-farm-stick: holding the stick \d+ ms walked the dog 0\.00 m/],
+    ['notice', /FAIL \d\d blocked-storage: the menu says "", not "Progress can't be saved on this device right now"/],
     ['tab', /FAIL \d\d second-tab: the second tab shows "", not that the game is open in another tab; its store uses: open barktown-settings/],
   ];
   for (const [what, message] of failures) {
     it(`?fail=${what} fails the run at its step`, async () => {
-      const run = await drive(`?fail=${what}`, path.join(out, what));
+      const run = await drive(what, `?fail=${what}`);
       assert.equal(run.code, 1, run.stdout + run.stderr);
       assert.match(run.stdout, message);
     });
