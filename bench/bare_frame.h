@@ -16,6 +16,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include "depth_map.h"
 
 namespace bench {
 
@@ -41,7 +42,6 @@ public:
         glDeleteVertexArrays(1, &vao_);
         glDeleteProgram(lit_);
         glDeleteProgram(depth_);
-        release_map();
     }
     BareFrame(const BareFrame&) = delete;
     BareFrame& operator=(const BareFrame&) = delete;
@@ -102,9 +102,9 @@ public:
         const long main_triangles = c.triangles - (c.shadow_map_size > 0 ? c.shadow_triangles : 0);
         // Patches over the square of clip space [-1, 1]: the same placement for both passes.
         const glm::mat4 flat = glm::mat4(1.0f);
-        if (c.shadow_map_size > 0 && ensure_map(c.shadow_map_size)) {
-            glBindFramebuffer(GL_FRAMEBUFFER, map_framebuffer_);
-            glViewport(0, 0, map_size_, map_size_);
+        if (c.shadow_map_size > 0 && map_.ensure(c.shadow_map_size, false)) {
+            glBindFramebuffer(GL_FRAMEBUFFER, map_.framebuffer());
+            glViewport(0, 0, map_.size(), map_.size());
             glClear(GL_DEPTH_BUFFER_BIT);
             glUseProgram(depth_);
             glUniformMatrix4fv(depth_view_proj_, 1, GL_FALSE, glm::value_ptr(flat));
@@ -190,37 +190,6 @@ private:
         }
     }
 
-    bool ensure_map(int size) {
-        if (size == map_size_ && map_framebuffer_) return true;
-        release_map();
-        glGenTextures(1, &map_);
-        glBindTexture(GL_TEXTURE_2D, map_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &map_framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, map_framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!ok) {
-            release_map();
-            return false;
-        }
-        map_size_ = size;
-        return true;
-    }
-    void release_map() {
-        if (map_framebuffer_) glDeleteFramebuffers(1, &map_framebuffer_);
-        if (map_) glDeleteTextures(1, &map_);
-        map_framebuffer_ = map_ = 0;
-        map_size_ = 0;
-    }
-
     // u_place: the patch's corner and size in clip space; u_depth its depth.
     static constexpr const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
@@ -262,8 +231,7 @@ void main() {}
     GLint depth_view_proj_ = -1, depth_place_ = -1, depth_depth_ = -1;
     GLuint vao_ = 0;
     GLuint buffers_[2] = {0, 0};
-    GLuint map_ = 0, map_framebuffer_ = 0;
-    int map_size_ = 0;
+    DepthMap map_;
 };
 
 }  // namespace bench

@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "bare_frame.h"
+#include "depth_map.h"
 
 namespace bench {
 
@@ -30,7 +31,6 @@ public:
         glDeleteVertexArrays(1, &vao_);
         for (GLuint p : {lit_, depth_, sky_, layer_}) glDeleteProgram(p);
         glDeleteTextures(1, &layer_texture_);
-        release_map();
     }
     YardstickFrame(const YardstickFrame&) = delete;
     YardstickFrame& operator=(const YardstickFrame&) = delete;
@@ -101,12 +101,12 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-        const bool shadowed = c.shadow_map_size > 0 && ensure_map(c.shadow_map_size);
+        const bool shadowed = c.shadow_map_size > 0 && map_.ensure(c.shadow_map_size, true);
         const int main_calls = c.draw_calls - (c.shadow_map_size > 0 ? c.shadow_draw_calls : 0);
         const long main_triangles = c.triangles - (c.shadow_map_size > 0 ? c.shadow_triangles : 0);
         if (shadowed) {
-            glBindFramebuffer(GL_FRAMEBUFFER, map_framebuffer_);
-            glViewport(0, 0, map_size_, map_size_);
+            glBindFramebuffer(GL_FRAMEBUFFER, map_.framebuffer());
+            glViewport(0, 0, map_.size(), map_.size());
             glClear(GL_DEPTH_BUFFER_BIT);
             glUseProgram(depth_);
             glUniform1f(glGetUniformLocation(depth_, "u_depth"), 0.5f);
@@ -117,7 +117,7 @@ public:
         glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, shadowed ? map_ : 0);
+        glBindTexture(GL_TEXTURE_2D, shadowed ? map_.texture() : 0);
 
         // The patches, then the ground behind them over the lower 55% of the screen.
         glUseProgram(lit_);
@@ -179,41 +179,6 @@ private:
         }
     }
 
-    bool ensure_map(int size) {
-        if (size == map_size_ && map_framebuffer_) return true;
-        release_map();
-        glGenTextures(1, &map_);
-        glBindTexture(GL_TEXTURE_2D, map_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glGenFramebuffers(1, &map_framebuffer_);
-        glBindFramebuffer(GL_FRAMEBUFFER, map_framebuffer_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map_, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (!ok) {
-            release_map();
-            return false;
-        }
-        map_size_ = size;
-        return true;
-    }
-    void release_map() {
-        if (map_framebuffer_) glDeleteFramebuffers(1, &map_framebuffer_);
-        if (map_) glDeleteTextures(1, &map_);
-        map_framebuffer_ = map_ = 0;
-        map_size_ = 0;
-    }
-
     // u_place: the patch's corner and size in clip space (in patches of kCells); u_depth its
     // depth. v_uv is where it lands on the screen (0..1), which is where it lands in the map too.
     static constexpr const char* kPatchVertex = R"(#version 300 es
@@ -270,8 +235,7 @@ void main() {
     GLuint vao_ = 0;
     GLuint buffers_[2] = {0, 0};
     GLuint layer_texture_ = 0;
-    GLuint map_ = 0, map_framebuffer_ = 0;
-    int map_size_ = 0;
+    DepthMap map_;
 };
 
 }  // namespace bench
