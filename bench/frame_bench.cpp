@@ -68,6 +68,7 @@
 
 #include "bare_frame.h"
 #include "bench_game.h"
+#include "window_start.h"
 #include "yardstick_frame.h"
 
 extern char** environ;
@@ -344,63 +345,6 @@ void measure(benchmark::State& state, WindowedRun& run, const std::string& scene
     std::fflush(stdout);
 }
 
-// The child's side of a start: a bare GL window of g_size, one cleared frame shown, then a
-// line on stdout; it waits to be ended.
-int run_bare_start() {
-    bt::frontend::GameWindow window;
-    bt::frontend::WindowOptions o;
-    o.size = g_size;
-    o.vsync = false;
-    std::string error;
-    if (!window.open(o, error)) return 2;
-    glClearColor(0.5f, 0.7f, 0.9f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    window.swap();
-    glFinish();
-    std::printf("first frame shown\n");
-    std::fflush(stdout);
-    pause();
-    return 0;
-}
-
-// Milliseconds from spawning `args` to the first line of its stdout or stderr holding `marker`;
-// the process is then ended. 0 when it failed.
-double start_to_line(const std::vector<std::string>& args, const std::string& marker) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return 0.0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    double ms = 0.0;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (text.find(marker) != std::string::npos) {
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            break;
-        }
-    }
-    if (spawned == 0) {
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return ms;
-}
-
 }  // namespace
 
 static void BM_WindowedMenuFrame(benchmark::State& state) {
@@ -501,10 +445,10 @@ static void BM_WindowStart(benchmark::State& state) {
         for (int i = 0; i < kStartRuns; ++i) {
             char dir[] = "/tmp/frame_bench_start_XXXXXX";
             if (!mkdtemp(dir)) break;
-            game_ms.push_back(start_to_line({game.string(), "--verbose", "--window", size_text(), "--data-dir", dir},
+            game_ms.push_back(bench::start_to_line({game.string(), "--verbose", "--window", size_text(), "--data-dir", dir},
                                             "Window: first frame shown"));
             std::filesystem::remove_all(dir);
-            bare_ms.push_back(start_to_line({self.string(), "--size=" + size_text(), kBareStartFlag}, "first frame shown"));
+            bare_ms.push_back(bench::start_to_line({self.string(), "--size=" + size_text(), kBareStartFlag}, "first frame shown"));
         }
     }
     const double ratio = median(bare_ms) > 0 ? median(game_ms) / median(bare_ms) : 0.0;
@@ -541,7 +485,7 @@ int main(int argc, char** argv) {
     argc = static_cast<int>(args.size());
     args.push_back(nullptr);
     argv = args.data();
-    if (argc == 2 && std::strcmp(argv[1], kBareStartFlag) == 0) return run_bare_start();
+    if (argc == 2 && std::strcmp(argv[1], kBareStartFlag) == 0) return bench::run_bare_start(g_size);
     if (argc == 7 && std::strcmp(argv[1], kBareWindowFlag) == 0) {
         bench::FrameCounts c;
         c.draw_calls = std::atoi(argv[2]);
