@@ -30,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,8 +69,6 @@
 #include "bench_game.h"
 #include "window_start.h"
 #include "yardstick_frame.h"
-
-extern char** environ;
 
 namespace {
 using bench::busiest_level;
@@ -154,24 +151,13 @@ double bare_window_peak_mb(const bench::FrameCounts& c) {
                                      std::to_string(c.shadow_draw_calls),
                                      std::to_string(c.shadow_triangles),
                                      std::to_string(c.shadow_map_size)};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0) return 0.0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    const int out = bench::spawn_piped(args, false, pid);
+    if (out < 0) return 0.0;
     std::string text;
     char buffer[256];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    if (spawned != 0) return 0.0;
+    for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0.0;
     return std::strtod(text.c_str(), nullptr);

@@ -117,17 +117,11 @@ GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) 
 
 GameObject& Engine::instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                                 GameObject* parent) {
-    std::map<const Object*, Object*> map;
+    // Batches nest: the copy wakes with its pose set, when this outer batch ends.
     begin_batch();
-    GameObject& copy = clone_tree(original, parent, map);
+    GameObject& copy = instantiate(original, parent);
     copy.transform_->set_position(position);
     copy.transform_->set_rotation(rotation);
-    RefRemap remap = [&map](Object* o) -> Object* {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
-    };
-    for (auto& [from, to] : map)
-        if (auto* c = dynamic_cast<Component*>(to)) c->type().remap_object_refs(*c, remap);
     end_batch();
     return copy;
 }

@@ -168,7 +168,7 @@ Tune read_tune(const JsonReader& r, const std::string& name, const synth::VoiceL
         if (steps == 0) p.fail("has no steps");
         if (i == 0) t.steps = steps;
         else if (steps != t.steps)
-            p.fail("lasts " + std::to_string(steps) + " steps, the tune's first part " + std::to_string(t.steps));
+            p.fail("lasts " + std::to_string(steps) + " steps where parts[0] lasts " + std::to_string(t.steps));
         roles.insert(part.role);
         t.parts.push_back(std::move(part));
     }

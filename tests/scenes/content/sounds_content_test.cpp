@@ -57,7 +57,7 @@ TEST(SoundsContent, WrongValuesAreRefusedNamingTheFileTheFieldAndTheValue) {
         {[](json& j) { j["tunes"]["menu"]["parts"][0]["order"] = "a b z"; }, "tunes.menu.parts[0].order",
          "names the pattern \"z\", which the part does not have"},
         {[](json& j) { j["tunes"]["menu"]["parts"][1]["order"] = "a b c"; }, "tunes.menu.parts[1]",
-         "lasts 96 steps, the tune's first part 128"},
+         "lasts 96 steps where parts[0] lasts 128"},
         {[](json& j) {
              auto& parts = j["tunes"]["farm"]["parts"];
              parts.erase(std::remove_if(parts.begin(), parts.end(), [](const json& p) { return p["role"] == "percussion"; }),
